@@ -1,0 +1,226 @@
+#include "imaging/filters/CompositeMath.h"
+
+#include "imaging/filters/PixelMath.h"
+
+#include <algorithm>
+
+namespace imaging::pixelmath {
+
+namespace {
+
+// PDF compositing with a separable blend function b(cb, cs) applied per component.
+template <class Blend>
+void separable(const float* source, const float* background, float* out, std::size_t count, Blend b)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* s = source + 4 * i;
+        const float* d = background + 4 * i;
+        const float sa = s[3], da = d[3];
+        const float ks = inverseAlpha(sa), kd = inverseAlpha(da);
+        const float both = sa * da;
+        float r[4];
+        for (int c = 0; c < 3; ++c)
+            r[c] = (1.0f - da) * s[c] + (1.0f - sa) * d[c] + both * b(d[c] * kd, s[c] * ks);
+        r[3] = sa + da - both;
+        float* o = out + 4 * i;
+        o[0] = r[0];
+        o[1] = r[1];
+        o[2] = r[2];
+        o[3] = r[3];
+    }
+}
+
+// PDF compositing with a non-separable blend function b(cb, cs) on whole colours.
+template <class Blend>
+void nonSeparable(const float* source, const float* background, float* out, std::size_t count,
+                  Blend b)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* s = source + 4 * i;
+        const float* d = background + 4 * i;
+        const float sa = s[3], da = d[3];
+        const float ks = inverseAlpha(sa), kd = inverseAlpha(da);
+        const float both = sa * da;
+        const RGB blended = b(RGB{d[0] * kd, d[1] * kd, d[2] * kd}, RGB{s[0] * ks, s[1] * ks, s[2] * ks});
+        const float r = (1.0f - da) * s[0] + (1.0f - sa) * d[0] + both * blended.r;
+        const float g = (1.0f - da) * s[1] + (1.0f - sa) * d[1] + both * blended.g;
+        const float bl = (1.0f - da) * s[2] + (1.0f - sa) * d[2] + both * blended.b;
+        float* o = out + 4 * i;
+        o[0] = r;
+        o[1] = g;
+        o[2] = bl;
+        o[3] = sa + da - both;
+    }
+}
+
+// An operator on the four premultiplied components of S and D.
+template <class Op>
+void componentWise(const float* source, const float* background, float* out, std::size_t count, Op op)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* s = source + 4 * i;
+        const float* d = background + 4 * i;
+        const RGBA r = op(RGBA{s[0], s[1], s[2], s[3]}, RGBA{d[0], d[1], d[2], d[3]});
+        float* o = out + 4 * i;
+        o[0] = r.r;
+        o[1] = r.g;
+        o[2] = r.b;
+        o[3] = r.a;
+    }
+}
+
+// The PDF helpers of the non-separable modes.
+float lum(const RGB& c)
+{
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+RGB clipColor(RGB c)
+{
+    const float l = lum(c);
+    const float n = std::min({c.r, c.g, c.b});
+    const float x = std::max({c.r, c.g, c.b});
+    if (n < 0.0f && l - n > 1e-12f) {
+        const float k = l / (l - n);
+        c = {l + (c.r - l) * k, l + (c.g - l) * k, l + (c.b - l) * k};
+    }
+    if (x > 1.0f && x - l > 1e-12f) {
+        const float k = (1.0f - l) / (x - l);
+        c = {l + (c.r - l) * k, l + (c.g - l) * k, l + (c.b - l) * k};
+    }
+    return c;
+}
+
+RGB setLum(const RGB& c, float l)
+{
+    const float d = l - lum(c);
+    return clipColor({c.r + d, c.g + d, c.b + d});
+}
+
+float sat(const RGB& c)
+{
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+
+RGB setSat(const RGB& c, float s)
+{
+    float v[3] = {c.r, c.g, c.b};
+    // Indices of the smallest, middle and largest component.
+    int lo = 0, mid = 1, hi = 2;
+    if (v[lo] > v[mid]) std::swap(lo, mid);
+    if (v[mid] > v[hi]) std::swap(mid, hi);
+    if (v[lo] > v[mid]) std::swap(lo, mid);
+    float out[3];
+    if (v[hi] > v[lo]) {
+        out[mid] = (v[mid] - v[lo]) * s / (v[hi] - v[lo]);
+        out[hi] = s;
+    } else {
+        out[mid] = 0.0f;
+        out[hi] = 0.0f;
+    }
+    out[lo] = 0.0f;
+    return {out[0], out[1], out[2]};
+}
+
+float hardLight(float cb, float cs)
+{
+    return cs <= 0.5f ? 2.0f * cb * cs : 1.0f - 2.0f * (1.0f - cb) * (1.0f - cs);
+}
+
+float softLight(float cb, float cs)
+{
+    if (cs <= 0.5f)
+        return cb - (1.0f - 2.0f * cs) * cb * (1.0f - cb);
+    const float g = cb <= 0.25f ? ((16.0f * cb - 12.0f) * cb + 4.0f) * cb : std::sqrt(cb);
+    return cb + (2.0f * cs - 1.0f) * (g - cb);
+}
+
+} // namespace
+
+void composite(CompositeOperation op, const float* s, const float* d, float* out, std::size_t n)
+{
+    using Op = CompositeOperation;
+    switch (op) {
+    case Op::Color:
+        return nonSeparable(s, d, out, n, [](RGB cb, RGB cs) { return setLum(cs, lum(cb)); });
+    case Op::Hue:
+        return nonSeparable(s, d, out, n,
+                            [](RGB cb, RGB cs) { return setLum(setSat(cs, sat(cb)), lum(cb)); });
+    case Op::Luminosity:
+        return nonSeparable(s, d, out, n, [](RGB cb, RGB cs) { return setLum(cb, lum(cs)); });
+    case Op::Saturation:
+        return nonSeparable(s, d, out, n,
+                            [](RGB cb, RGB cs) { return setLum(setSat(cb, sat(cs)), lum(cb)); });
+    case Op::ColorBurn:
+        return separable(s, d, out, n, [](float cb, float cs) {
+            if (cb >= 1.0f) return 1.0f;
+            if (cs <= 0.0f) return 0.0f;
+            return 1.0f - std::min(1.0f, (1.0f - cb) / cs);
+        });
+    case Op::ColorDodge:
+        return separable(s, d, out, n, [](float cb, float cs) {
+            if (cb <= 0.0f) return 0.0f;
+            if (cs >= 1.0f) return 1.0f;
+            return std::min(1.0f, cb / (1.0f - cs));
+        });
+    case Op::Darken:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::min(cb, cs); });
+    case Op::Difference:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::fabs(cb - cs); });
+    case Op::Divide:
+        return separable(s, d, out, n, [](float cb, float cs) {
+            if (cs == 0.0f) return cb > 0.0f ? 1.0f : 0.0f;
+            return std::min(1.0f, cb / cs);
+        });
+    case Op::Exclusion:
+        return separable(s, d, out, n, [](float cb, float cs) { return cb + cs - 2.0f * cb * cs; });
+    case Op::HardLight:
+        return separable(s, d, out, n, [](float cb, float cs) { return hardLight(cb, cs); });
+    case Op::Lighten:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::max(cb, cs); });
+    case Op::LinearBurn:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::max(0.0f, cb + cs - 1.0f); });
+    case Op::LinearDodge:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::min(1.0f, cb + cs); });
+    case Op::Multiply:
+        return separable(s, d, out, n, [](float cb, float cs) { return cb * cs; });
+    case Op::Overlay:
+        return separable(s, d, out, n, [](float cb, float cs) { return hardLight(cs, cb); });
+    case Op::PinLight:
+        return separable(s, d, out, n, [](float cb, float cs) {
+            return cs < 0.5f ? std::min(cb, 2.0f * cs) : std::max(cb, 2.0f * cs - 1.0f);
+        });
+    case Op::Screen:
+        return separable(s, d, out, n, [](float cb, float cs) { return cb + cs - cb * cs; });
+    case Op::SoftLight:
+        return separable(s, d, out, n, [](float cb, float cs) { return softLight(cb, cs); });
+    case Op::Subtract:
+        return separable(s, d, out, n, [](float cb, float cs) { return std::max(0.0f, cb - cs); });
+    case Op::Maximum:
+        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+            return RGBA{std::max(a.r, b.r), std::max(a.g, b.g), std::max(a.b, b.b), std::max(a.a, b.a)};
+        });
+    case Op::Minimum:
+        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+            return RGBA{std::min(a.r, b.r), std::min(a.g, b.g), std::min(a.b, b.b), std::min(a.a, b.a)};
+        });
+    case Op::MultiplyCompositing:
+        return componentWise(s, d, out, n,
+                             [](RGBA a, RGBA b) { return RGBA{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; });
+    case Op::SourceAtop:
+        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+            const float k = 1.0f - a.a;
+            return RGBA{a.r * b.a + b.r * k, a.g * b.a + b.g * k, a.b * b.a + b.b * k, b.a};
+        });
+    case Op::SourceIn:
+        return componentWise(s, d, out, n,
+                             [](RGBA a, RGBA b) { return RGBA{a.r * b.a, a.g * b.a, a.b * b.a, a.a * b.a}; });
+    case Op::SourceOut:
+        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+            const float k = 1.0f - b.a;
+            return RGBA{a.r * k, a.g * k, a.b * k, a.a * k};
+        });
+    }
+}
+
+} // namespace imaging::pixelmath

@@ -1,0 +1,36 @@
+#include "imaging/filters/PixelMath.h"
+
+namespace imaging::pixelmath {
+
+float srgbEncodeExact(float linear)
+{
+    const float x = std::fabs(linear);
+    const float e = x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.0f / 2.4f) - 0.055f;
+    return std::copysign(e, linear);
+}
+
+float srgbDecodeExact(float encoded)
+{
+    const float x = std::fabs(encoded);
+    const float l = x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
+    return std::copysign(l, encoded);
+}
+
+const SrgbCurves& SrgbCurves::shared()
+{
+    static const SrgbCurves curves;
+    return curves;
+}
+
+SrgbCurves::SrgbCurves()
+{
+    for (int i = 0; i <= kSteps; ++i) {
+        const double x = double(i) / kSteps;
+        const double e = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1.0 / 2.4) - 0.055;
+        const double l = x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        m_encode[i] = float(e);
+        m_decode[i] = float(l);
+    }
+}
+
+} // namespace imaging::pixelmath
