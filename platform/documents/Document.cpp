@@ -5,6 +5,8 @@
 #include "documents/DocumentTypes.h"
 #include "documents/QtDocumentUserInterface.h"
 #include "documents/SavePanel.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UndoManager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -43,7 +45,14 @@ QString panelTitle(Document::SaveOperation operation)
 
 Document::Document(QObject* parent)
     : QObject(parent)
+    , undoManager_(new UndoManager(this))
 {
+    connect(undoManager_, &UndoManager::stepRecorded, this, [this] { updateChangeCount(Change::Done); });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, UndoManager::didUndoNotification, undoManager_,
+                       [this](const Notification&) { updateChangeCount(Change::Undone); });
+    center.addObserver(this, UndoManager::didRedoNotification, undoManager_,
+                       [this](const Notification&) { updateChangeCount(Change::Redone); });
 }
 
 Document::~Document()
@@ -397,6 +406,7 @@ bool Document::revertToContentsOfFile(const QString& path, const QString& type, 
 {
     if (!readFromFile(path, type, error))
         return false;
+    undoManager_->removeAllActions();
     updateChangeCount(Change::Cleared);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class DocumentController;
+class UndoManager;
 class DocumentTypes;
 class DocumentUserInterface;
 class SavePanel;
@@ -22,6 +23,7 @@ class SavePanel;
 // forms), make their windows in makeWindowControllers, and may adjust the save panel in
 // prepareSavePanel. The document owns the windows it is given; closing the document closes
 // and deletes them, and closing one of its windows asks first when there are unsaved edits.
+// A revert forgets the undo steps.
 class Document : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
         Export, // like SaveTo, with the export options of the panel
     };
     enum class Change {
-        Done,    // an edit, or a step redone after an undo
+        Done,    // an edit
         Undone,  // a step taken back
         Redone,  // a step taken back is done again
         Cleared, // the document now matches its file
@@ -57,6 +59,9 @@ public:
     void setUntitledNumber(int number);
 
     // --- unsaved edits
+    // The document's own undo manager: each step recorded counts as an edit, each undo
+    // takes one back and each redo does it again.
+    UndoManager* undoManager() const { return undoManager_; }
     void updateChangeCount(Change change);
     int changeCount() const { return changeCount_; }
     bool isDocumentEdited() const { return changeCount_ != 0; }
@@ -139,6 +144,7 @@ protected:
 private:
     void updateWindowsModified();
 
+    UndoManager* undoManager_; // a child of the document
     QPointer<DocumentController> controller_;
     QString fileName_;
     QString fileType_;

@@ -76,6 +76,8 @@ void UndoManager::endUndoGrouping()
     stack.push_back(std::move(group));
     trim(stack);
     emit changed();
+    if (state_ == State::Normal)
+        emit stepRecorded();
 }
 
 void UndoManager::closeEventGroup()

@@ -64,6 +64,9 @@ public:
 signals:
     // Something that canUndo, canRedo or the action names answer may have changed (for menus).
     void changed();
+    // A new step went onto the undo stack: a change was made, not rebuilt by an undo or a
+    // redo (a document counts its unsaved edits from this and the two notifications).
+    void stepRecorded();
 
 private:
     struct Entry {

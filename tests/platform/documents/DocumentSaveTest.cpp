@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "foundation/UndoManager.h"
+
 #include <QFileInfo>
 #include <QWindow>
 
@@ -181,6 +183,65 @@ TEST_F(SaveTest, ChangeCountDrivesTheWindowsModifiedMarker)
         EXPECT_EQ(document->isDocumentEdited(), step.count != 0);
         EXPECT_EQ(window->isWindowModified(), step.count != 0);
     }
+}
+
+TEST_F(SaveTest, UndoAndRedoMoveTheChangeCount)
+{
+    TestDocument* document = untitled();
+    UndoManager* undo = document->undoManager();
+    QWidget* window = document->window();
+    // An inverse that registers itself again, as every real one does, so redo works.
+    std::function<void()> inverse = [undo, &inverse] { undo->registerUndo(inverse); };
+    auto edit = [undo, &inverse] {
+        undo->beginUndoGrouping();
+        undo->registerUndo(inverse);
+        undo->endUndoGrouping();
+    };
+
+    edit();
+    EXPECT_TRUE(window->isWindowModified());
+    undo->undo();
+    EXPECT_FALSE(window->isWindowModified());
+    undo->redo();
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(document->changeCount(), 1);
+
+    // Saved, then undone: the document differs from its file again.
+    ui->savePanelAnswer = path(QStringLiteral("undo"));
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_FALSE(window->isWindowModified());
+    undo->undo();
+    EXPECT_EQ(document->changeCount(), -1);
+    EXPECT_TRUE(window->isWindowModified());
+    undo->redo();
+    EXPECT_FALSE(window->isWindowModified());
+
+    // A registration outside a group counts once its event is over.
+    undo->registerUndo([] {});
+    EXPECT_FALSE(document->isDocumentEdited());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // Another document's undo manager does not touch this one.
+    TestDocument* other = untitled();
+    other->undoManager()->registerUndo([] {});
+    QCoreApplication::processEvents();
+    other->undoManager()->undo();
+    EXPECT_EQ(document->changeCount(), 1);
+}
+
+TEST_F(SaveTest, RevertForgetsTheUndoSteps)
+{
+    write(path(QStringLiteral("steps.png")), "saved");
+    QString error;
+    Document* document = controller->openDocumentWithContentsOfFile(path(QStringLiteral("steps.png")), false, &error);
+    ASSERT_NE(document, nullptr);
+    document->undoManager()->beginUndoGrouping();
+    document->undoManager()->registerUndo([] {});
+    document->undoManager()->endUndoGrouping();
+    ASSERT_TRUE(document->revertDocumentToSaved());
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 TEST_F(SaveTest, TitlesKeepQtsMarkerCharactersLiteral)
