@@ -111,7 +111,11 @@ int main(int argc, char* argv[])
     const Item items[] = {{"fish.png", drawFish}};
     for (const Item& item : items) {
         const QString path = out.filePath(QString::fromLatin1(item.name));
-        if (!item.draw().save(path, "PNG")) {
+        // Resource pictures have one pixel per point: saved at 72 dpi, not at the screen's.
+        QImage image = item.draw();
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
