@@ -77,16 +77,13 @@ QVariant toVariant(plist_t node, QString* error)
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString value = QString::fromUtf8(text ? text : "");
-        std::free(text);
-        return value;
-    }
+    case PLIST_STRING:
     case PLIST_KEY: {
         char* text = nullptr;
-        plist_get_key_val(node, &text);
+        if (plist_get_node_type(node) == PLIST_KEY)
+            plist_get_key_val(node, &text);
+        else
+            plist_get_string_val(node, &text);
         const QString value = QString::fromUtf8(text ? text : "");
         std::free(text);
         return value;

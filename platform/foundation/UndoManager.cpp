@@ -88,30 +88,23 @@ void UndoManager::closeEventGroup()
 
 void UndoManager::undo()
 {
-    if (state_ != State::Normal)
-        return;
-    closeEventGroup();
-    if (!open_.empty()) {
-        qWarning("UndoManager: undo while a group is open was ignored");
-        return;
-    }
     replay(undoStack_, State::Undoing, didUndoNotification);
 }
 
 void UndoManager::redo()
 {
-    if (state_ != State::Normal)
-        return;
-    closeEventGroup();
-    if (!open_.empty()) {
-        qWarning("UndoManager: redo while a group is open was ignored");
-        return;
-    }
     replay(redoStack_, State::Redoing, didRedoNotification);
 }
 
 void UndoManager::replay(std::vector<Group>& from, State state, const QString& notification)
 {
+    if (state_ != State::Normal) // an undo step cannot undo or redo in turn
+        return;
+    closeEventGroup();
+    if (!open_.empty()) {
+        qWarning("UndoManager: undo or redo while a group is open was ignored");
+        return;
+    }
     if (from.empty())
         return;
     Group step = std::move(from.back());
