@@ -159,6 +159,19 @@ TEST(Picture, NamedPicturesAndTheResourcesFolder)
     EXPECT_FALSE(onStack.setName("loose")); // only shared pictures can be registered
 }
 
+TEST(Picture, AnimatedPicturesCountTheirFrames)
+{
+    // A 1 × 1 GIF with three frames.
+    QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff");
+    for (int frame = 0; frame < 3; ++frame)
+        gif += QByteArray::fromHex("21f904000a0000002c0000000001000100000202440100");
+    gif += ';';
+    const PicturePtr picture = Picture::fromData(gif);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(std::static_pointer_cast<BitmapImageRep>(picture->bestRepresentation())->frameCount(), 3);
+    EXPECT_EQ(picture->size(), QSizeF(1, 1));
+}
+
 TEST(Picture, FilesAreReadLikeData)
 {
     QTemporaryDir dir;
