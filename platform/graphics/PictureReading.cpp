@@ -32,10 +32,14 @@ QString tooLarge(double width, double height)
         .arg(maximumPixelSide);
 }
 
-// A PDF file starts with "%PDF-", possibly after some leading bytes.
-bool looksLikePDF(const QByteArray& head)
+// A PDF file starts with "%PDF-", possibly after some leading bytes; a bitmap format the image
+// reader recognises by its content wins, so that a picture mentioning "%PDF-" stays a picture.
+bool looksLikePDF(QIODevice& device)
 {
-    return head.left(1024).contains("%PDF-");
+    const QByteArray head = device.peek(1024);
+    if (head.startsWith("%PDF-"))
+        return true;
+    return head.contains("%PDF-") && QImageReader::imageFormat(&device).isEmpty();
 }
 
 PicturePtr pictureFromPDF(const QByteArray& bytes, QString* error)
@@ -111,11 +115,11 @@ PicturePtr Picture::fromData(const QByteArray& data, QString* error)
         setError(error, QStringLiteral("There is no picture data."));
         return nullptr;
     }
-    if (looksLikePDF(data))
-        return pictureFromPDF(data, error);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    if (looksLikePDF(buffer))
+        return pictureFromPDF(data, error);
     return pictureFromBitmapDevice(buffer, error);
 }
 
@@ -126,7 +130,7 @@ PicturePtr Picture::fromFile(const QString& path, QString* error)
         setError(error, QStringLiteral("The file \"%1\" cannot be opened.").arg(QFileInfo(path).fileName()));
         return nullptr;
     }
-    if (looksLikePDF(file.peek(1024))) {
+    if (looksLikePDF(file)) {
         if (file.size() > maximumPDFBytes) {
             setError(error, QStringLiteral("The PDF document \"%1\" is too large.").arg(QFileInfo(path).fileName()));
             return nullptr;

@@ -88,6 +88,11 @@ TEST(Picture, HostileOrDamagedDataIsRefusedWithAMessage)
         EXPECT_FALSE(Picture::fromData(data, &error)) << data.left(20).toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+    // A picture whose first bytes mention "%PDF-" is still read as a picture.
+    QImage mentions = twoColourImage();
+    mentions.setText("Comment", "%PDF-1.4 is not what this is");
+    EXPECT_TRUE(Picture::fromData(encodeWith("png", mentions, 72)));
+
     QString error;
     EXPECT_FALSE(Picture::fromFile("/nonexistent/picture.png", &error));
     EXPECT_FALSE(error.isEmpty());
