@@ -1,9 +1,11 @@
 // Test entry point: every test runs inside a QApplication, with settings and standard
 // folders in Qt's test locations, and with the build's resources folder in place.
+#include "foundation/Preferences.h"
 #include "foundation/ResourceLocator.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,5 +28,10 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
     QApplication::setApplicationName(QStringLiteral("LumitropeTests"));
     ResourceLocator::setResourcesPath(QStringLiteral(LUMITROPE_TEST_RESOURCES_DIR));
+
+    // ctest runs tests in parallel processes: each gets preferences of its own.
+    QTemporaryDir preferencesDir;
+    if (preferencesDir.isValid())
+        Preferences::setStandardFile(preferencesDir.filePath(QStringLiteral("Lumitrope.ini")));
     return RUN_ALL_TESTS();
 }
