@@ -2,6 +2,8 @@
 
 #include "EffectTypes.h"
 
+#include "graphics/Picture.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
@@ -11,9 +13,6 @@
 
 #include <memory>
 #include <optional>
-
-class Picture;
-using PicturePtr = std::shared_ptr<Picture>;
 
 // What the picture views, the document and the effects engine use of a window's
 // parameter panel (the panel itself belongs to the window controller).

@@ -41,6 +41,9 @@ TEST(WindowServicesFake, FrameAnswers)
     fake.borderMarginsValue = { 10, 20, 30, 40 };
     EXPECT_EQ(window.borderMargins(0.5), (BorderMargins { 5, 10, 15, 20 }));
 
+    window.maskImageWithImage(Picture::withSize(QSizeF(10, 10)), true, QStringLiteral("Oak"), 2);
+    EXPECT_EQ(window.pointingMode(), pointingBorder);
+    EXPECT_TRUE(fake.maskIsFrame);
     window.maskImageWithImage(nullptr, true, QStringLiteral("Oak"), 2);
     EXPECT_FALSE(fake.maskImage);
     EXPECT_FALSE(fake.maskIsFrame);
