@@ -1,0 +1,307 @@
+#include "imaging/ImageNodes.h"
+
+#include "imaging/CISampler.h"
+#include "imaging/ColorSpace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace imaging {
+
+namespace {
+
+void clearRect(CIPixel* dst, std::ptrdiff_t stride, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        std::fill_n(dst + y * stride, width, CIPixel{});
+}
+
+bool isIntegral(double v)
+{
+    return std::floor(v) == v && std::fabs(v) < kMaxPixelCoordinate;
+}
+
+} // namespace
+
+bool isUsableTransform(const QTransform& t)
+{
+    const double e[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    for (double v : e)
+        if (!std::isfinite(v))
+            return false;
+    const double det = t.m11() * t.m22() - t.m12() * t.m21();
+    if (!(std::fabs(det) > 0.0) || !std::isfinite(det))
+        return false;
+    bool invertible = false;
+    const QTransform inv = t.inverted(&invertible);
+    const double ie[] = {inv.m11(), inv.m12(), inv.m21(), inv.m22(), inv.dx(), inv.dy()};
+    for (double v : ie)
+        if (!std::isfinite(v))
+            return false;
+    return invertible;
+}
+
+QRectF mapExtent(const QTransform& t, const QRectF& r)
+{
+    if (CIRectIsEmpty(r))
+        return QRectF();
+    if (CIRectIsInfinite(r))
+        return CIRectInfinite();
+    const double xs[2] = {r.x(), r.x() + r.width()};
+    const double ys[2] = {r.y(), r.y() + r.height()};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (double x : xs)
+        for (double y : ys) {
+            const double mx = t.m11() * x + t.m21() * y + t.dx();
+            const double my = t.m12() * x + t.m22() * y + t.dy();
+            x0 = std::min(x0, mx);
+            x1 = std::max(x1, mx);
+            y0 = std::min(y0, my);
+            y1 = std::max(y1, my);
+        }
+    const QRectF out(x0, y0, x1 - x0, y1 - y0);
+    if (!CIRectIsFinite(out))
+        return CIRectInfinite();
+    return out;
+}
+
+QRectF mapPixelCentres(const QTransform& t, const PixelRect& rect)
+{
+    const double xs[2] = {rect.x0 + 0.5, rect.x1 - 0.5};
+    const double ys[2] = {rect.y0 + 0.5, rect.y1 - 0.5};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (double x : xs)
+        for (double y : ys) {
+            const double mx = t.m11() * x + t.m21() * y + t.dx();
+            const double my = t.m12() * x + t.m22() * y + t.dy();
+            x0 = std::min(x0, mx);
+            x1 = std::max(x1, mx);
+            y0 = std::min(y0, my);
+            y1 = std::max(y1, my);
+        }
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+// ---- BitmapNode ----
+
+BitmapNode::BitmapNode(QImage bitmap)
+    : CIImage(QRectF(0, 0, bitmap.width(), bitmap.height()), {}), m_bitmap(std::move(bitmap)),
+      m_float(m_bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied)
+{
+}
+
+void BitmapNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    const int h = m_bitmap.height();
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const uchar* line = m_bitmap.constScanLine(h - 1 - y);
+        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+        if (m_float)
+            decodeRowFloat(reinterpret_cast<const CIPixel*>(line) + rect.x0, rect.width(), out, ctx.colorManaged());
+        else
+            decodeRow8(line + 4 * std::ptrdiff_t(rect.x0), rect.width(), out, ctx.colorManaged());
+    }
+}
+
+// ---- ColorNode, EmptyNode ----
+
+ColorNode::ColorNode(const CIColor& color) : CIImage(CIRectInfinite(), {}), m_color(color) {}
+
+void ColorNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    const CIPixel p = ctx.match(m_color);
+    for (int y = 0; y < rect.height(); ++y)
+        std::fill_n(dst + y * stride, rect.width(), p);
+}
+
+EmptyNode::EmptyNode() : CIImage(QRectF(), {}) {}
+
+// ---- AffineNode ----
+
+AffineNode::AffineNode(CIImagePtr source, const QTransform& transform)
+    : CIImage(mapExtent(transform, source->extent()), {source}, 2), m_transform(transform),
+      m_inverse(transform.inverted())
+{
+    m_integralShift = transform.type() <= QTransform::TxTranslate && isIntegral(transform.dx())
+        && isIntegral(transform.dy());
+    if (m_integralShift) {
+        m_dx = int(transform.dx());
+        m_dy = int(transform.dy());
+    }
+}
+
+PixelRect AffineNode::regionOfInterest(std::size_t, const PixelRect& rect) const
+{
+    if (m_integralShift)
+        return rect.adjusted(-m_dx, -m_dy, -m_dx, -m_dy);
+    return sampledRegion(mapPixelCentres(m_inverse, rect), source()->pixelExtent(), CISampler::Wrap::Black);
+}
+
+void AffineNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    if (m_integralShift) {
+        ctx.render(*source(), rect.adjusted(-m_dx, -m_dy, -m_dx, -m_dy), dst, stride);
+        return;
+    }
+    renderPart(ctx, rect, dst, stride);
+}
+
+void AffineNode::renderPart(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    const PixelRect roi = regionOfInterest(0, rect);
+    if (roi.isEmpty()) {
+        clearRect(dst, stride, rect.width(), rect.height());
+        return;
+    }
+    // Strong minification makes the source region of a tile far larger than the tile:
+    // split the tile until the region it reads stays in proportion (a single pixel reads
+    // four source pixels), so that sparse reads never render the whole source.
+    if (roi.area() > 4 * rect.area() + 16384 && rect.area() > 1) {
+        if (rect.width() >= rect.height()) {
+            const int mid = rect.x0 + rect.width() / 2;
+            renderPart(ctx, {rect.x0, rect.y0, mid, rect.y1}, dst, stride);
+            renderPart(ctx, {mid, rect.y0, rect.x1, rect.y1}, dst + (mid - rect.x0), stride);
+        } else {
+            const int mid = rect.y0 + rect.height() / 2;
+            renderPart(ctx, {rect.x0, rect.y0, rect.x1, mid}, dst, stride);
+            renderPart(ctx, {rect.x0, mid, rect.x1, rect.y1}, dst + std::ptrdiff_t(mid - rect.y0) * stride, stride);
+        }
+        return;
+    }
+    const OwnedView src = ctx.view(*source(), roi);
+    const double a = m_inverse.m11(), b = m_inverse.m12(), c = m_inverse.m21(), d = m_inverse.m22();
+    const double tx = m_inverse.dx(), ty = m_inverse.dy();
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const double yc = y + 0.5;
+        // Positions depend on the pixel's own coordinates only, never on where a tile
+        // starts, so every tiling of a render gives the same bits.
+        const double rowX = c * yc + tx, rowY = d * yc + ty;
+        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            const double xc = x + 0.5;
+            out[x - rect.x0] = sampleLinear(src.view, a * xc + rowX, b * xc + rowY);
+        }
+    }
+}
+
+// ---- CropNode ----
+
+CropNode::CropNode(CIImagePtr source, const QRectF& rect)
+    : CIImage(CIRectIntersection(source->extent(), rect), {source}), m_rect(rect)
+{
+}
+
+void CropNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    ctx.render(*source(), rect, dst, stride);
+    if (CIRectIsInfinite(m_rect))
+        return;
+    // Edge pixels the rectangle covers only in part keep that part of their value.
+    const double rx0 = m_rect.x(), rx1 = m_rect.x() + m_rect.width();
+    const double ry0 = m_rect.y(), ry1 = m_rect.y() + m_rect.height();
+    auto coverage = [](int p, double lo, double hi) {
+        return float(std::clamp(std::min(p + 1.0, hi) - std::max(double(p), lo), 0.0, 1.0));
+    };
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const float cy = coverage(y, ry0, ry1);
+        CIPixel* row = dst + std::ptrdiff_t(y - rect.y0) * stride;
+        if (cy < 1.0f)
+            for (int x = 0; x < rect.width(); ++x)
+                row[x] = row[x] * cy;
+        for (int x : {rect.x0, rect.x1 - 1}) {
+            const float cx = coverage(x, rx0, rx1);
+            if (cx < 1.0f)
+                row[x - rect.x0] = row[x - rect.x0] * cx;
+            if (rect.width() == 1)
+                break;
+        }
+    }
+}
+
+// ---- ClampNode ----
+
+ClampNode::ClampNode(CIImagePtr source, const PixelRect& area)
+    : CIImage(CIRectInfinite(), {source}, 1), m_area(area)
+{
+}
+
+PixelRect ClampNode::clampedRegion(const PixelRect& rect) const
+{
+    auto cx = [&](int v) { return std::clamp(v, m_area.x0, m_area.x1 - 1); };
+    auto cy = [&](int v) { return std::clamp(v, m_area.y0, m_area.y1 - 1); };
+    return {cx(rect.x0), cy(rect.y0), cx(rect.x1 - 1) + 1, cy(rect.y1 - 1) + 1};
+}
+
+PixelRect ClampNode::regionOfInterest(std::size_t, const PixelRect& rect) const
+{
+    return clampedRegion(rect);
+}
+
+void ClampNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    const PixelRect region = clampedRegion(rect);
+    const OwnedView src = ctx.view(*inputs().front(), region);
+    // Columns left of, inside and right of the area.
+    const int left = std::clamp(m_area.x0 - rect.x0, 0, rect.width());
+    const int right = std::clamp(rect.x1 - m_area.x1, 0, rect.width() - left);
+    const int middle = rect.width() - left - right;
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const CIPixel* in = src.view.row(std::clamp(y, m_area.y0, m_area.y1 - 1)) + (region.x0 - src.view.rect.x0);
+        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+        std::fill_n(out, left, in[0]);
+        if (middle > 0)
+            std::memcpy(out + left, in + (rect.x0 + left - region.x0), sizeof(CIPixel) * std::size_t(middle));
+        std::fill_n(out + left + middle, right, in[region.width() - 1]);
+    }
+}
+
+// ---- TileNode ----
+
+TileNode::TileNode(CIImagePtr source, const QTransform& transform)
+    : CIImage(CIRectInfinite(), {source}, 1), m_inverse(transform.inverted())
+{
+}
+
+PixelRect TileNode::regionOfInterest(std::size_t, const PixelRect&) const
+{
+    return inputs().front()->pixelExtent();
+}
+
+void TileNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
+{
+    const PixelRect tile = inputs().front()->pixelExtent();
+    const OwnedView src = ctx.view(*inputs().front(), tile);
+    const int w = tile.width(), h = tile.height();
+    const double a = m_inverse.m11(), b = m_inverse.m12(), c = m_inverse.m21(), d = m_inverse.m22();
+    const double tx = m_inverse.dx(), ty = m_inverse.dy();
+    auto wrap = [](double v, int period, int& i0, int& i1, float& f) {
+        // v is relative to the tile's first pixel centre; fold it into one period.
+        double m = std::fmod(v, double(period));
+        if (m < 0)
+            m += period;
+        if (!(m >= 0 && m < period))
+            m = 0; // NaN, or rounding to exactly the period
+        const double fl = std::floor(m);
+        i0 = int(fl);
+        f = float(m - fl);
+        i1 = i0 + 1 == period ? 0 : i0 + 1;
+    };
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const double yc = y + 0.5;
+        const double rowX = c * yc + tx - tile.x0 - 0.5, rowY = d * yc + ty - tile.y0 - 0.5;
+        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            const double xc = x + 0.5;
+            int i0, i1, j0, j1;
+            float fx, fy;
+            wrap(a * xc + rowX, w, i0, i1, fx);
+            wrap(b * xc + rowY, h, j0, j1, fy);
+            const CIPixel* r0 = src.view.row(tile.y0 + j0) + (tile.x0 - src.view.rect.x0);
+            const CIPixel* r1 = src.view.row(tile.y0 + j1) + (tile.x0 - src.view.rect.x0);
+            out[x - rect.x0] = lerp4(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+        }
+    }
+}
+
+} // namespace imaging

@@ -1,0 +1,12 @@
+#include "imaging/filters/FilterFamilies.h"
+
+namespace imaging {
+
+void registerAllFilterFamilies(FilterRegistry& registry)
+{
+    registerCompositeOperationFilters(registry);
+    registerGeometryFilters(registry);
+    registerGeneratorFilters(registry);
+}
+
+} // namespace imaging

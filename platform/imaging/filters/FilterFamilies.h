@@ -1,0 +1,16 @@
+// The registration entry points of the platform filter families, one per file in this
+// folder. registerAllFilterFamilies calls each once, from the registry's one-time
+// initialisation; a new family adds its function here and a call in FilterFamilies.cpp.
+#pragma once
+
+namespace imaging {
+
+class FilterRegistry;
+
+void registerAllFilterFamilies(FilterRegistry& registry);
+
+void registerCompositeOperationFilters(FilterRegistry& registry); // CompositeOperations.cpp
+void registerGeometryFilters(FilterRegistry& registry);           // GeometryFilters.cpp
+void registerGeneratorFilters(FilterRegistry& registry);          // GeneratorFilters.cpp
+
+} // namespace imaging
