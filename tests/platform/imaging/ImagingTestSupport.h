@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace imagingtest {
@@ -39,6 +41,24 @@ inline FloatRender renderRaw(const CIImagePtr& image, const QRect& rect, CIConte
     options.colorManaged = false;
     CIContext ctx(options);
     return {ctx.renderFloat(image, QRectF(rect)), rect.x(), rect.y()};
+}
+
+} // namespace imagingtest
+
+namespace imagingtest {
+
+// Pixel (x, y) of a test picture whose every pixel differs: (x/16, y/16, (x+y)/32, 1).
+inline CIPixel indexed(int x, int y)
+{
+    return {x / 16.0f, y / 16.0f, (x + y) / 32.0f, 1.0f};
+}
+
+inline void expectPixel(const CIPixel& p, const CIPixel& q, float tolerance = 1e-6f)
+{
+    EXPECT_NEAR(p.r, q.r, tolerance);
+    EXPECT_NEAR(p.g, q.g, tolerance);
+    EXPECT_NEAR(p.b, q.b, tolerance);
+    EXPECT_NEAR(p.a, q.a, tolerance);
 }
 
 } // namespace imagingtest
