@@ -101,10 +101,11 @@ class CIFilterValues;
 using CIFilterBuild = CIImagePtr (*)(const CIFilterValues& inputs);
 
 struct CIFilterDescription {
-    QString name;          // the platform's filter name, e.g. "CISourceOverCompositing"
-    QString displayName;   // e.g. "Source Over"
-    QStringList categories;
-    std::vector<CIFilterInput> inputs; // in the order inputKeys answers them
+    // Every member has an initialiser, so a declaration may leave any of them out.
+    QString name{};          // the platform's filter name, e.g. "CISourceOverCompositing"
+    QString displayName{};   // e.g. "Source Over"
+    QStringList categories{};
+    std::vector<CIFilterInput> inputs{}; // in the order inputKeys answers them
     CIFilterBuild build = nullptr;
 
     const CIFilterInput* input(const QString& key) const;
