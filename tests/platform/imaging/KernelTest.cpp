@@ -2,8 +2,11 @@
 #include "ImagingTestSupport.h"
 
 #include "imaging/CIKernel.h"
+#include "imaging/Convolution.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace imagingtest;
 
@@ -187,4 +190,35 @@ TEST(Kernels, GraphsDeeperThanTheLimitAreEmpty)
     expectPixel(renderRaw(image, QRect(0, 0, 4, 2)).at(3, 1), {4, 2, 0, 1});
     const CIImagePtr deeper = kGain.apply(image->extent(), {image}, Gain{1.0f, CIColor(0, 0, 0, 1)});
     EXPECT_TRUE(CIRectIsEmpty(deeper->extent()));
+}
+
+TEST(Convolution, SeparablePassesGrowTheExtentAndFadeAtTheEdges)
+{
+    // One opaque white pixel at (1, 1) of a 3 x 3 picture, through a [1 2 1] x [1 1 1] kernel.
+    const CIImagePtr dot = floatImage(3, 3, [](int x, int y) { return x == 1 && y == 1 ? CIPixel{1, 1, 1, 1} : CIPixel{}; });
+    const CIImagePtr out = imaging::convolveSeparable(dot, {1, 2, 1}, {1, 1, 1});
+    EXPECT_EQ(out->extent(), QRectF(-1, -1, 5, 5));
+    for (int tile : {2, 0}) {
+        const FloatRender r = renderRaw(out, QRect(-1, -1, 5, 5), {.tileSize = tile});
+        EXPECT_FLOAT_EQ(r.at(1, 1).a, 2.0f);
+        EXPECT_FLOAT_EQ(r.at(0, 2).a, 1.0f);
+        EXPECT_FLOAT_EQ(r.at(2, 0).r, 1.0f);
+        EXPECT_FLOAT_EQ(r.at(3, 1).a, 0.0f);
+        EXPECT_FLOAT_EQ(r.at(1, 3).a, 0.0f);
+    }
+    const std::vector<float> g = imaging::gaussianWeights(2.0);
+    EXPECT_EQ(g.size(), 13u);
+    EXPECT_NEAR(std::accumulate(g.begin(), g.end(), 0.0), 1.0, 1e-6);
+    EXPECT_TRUE(CIRectIsEmpty(imaging::convolveSeparable(dot, {1, 1}, {1})->extent()));
+    EXPECT_TRUE(CIRectIsEmpty(imaging::convolveSeparable(dot, {NAN}, {1})->extent()));
+}
+
+TEST(Convolution, WideKernelsRenderTheirInputOnceAndStillMatchPerTile)
+{
+    const CIImagePtr pic = floatImage(30, 20, indexed);
+    const CIImagePtr blurred = imaging::convolveSeparable(pic, imaging::gaussianWeights(12), imaging::gaussianWeights(11));
+    const QRect rect(-40, -35, 110, 90);
+    const FloatRender reference = renderRaw(blurred, rect, {.multithreaded = false, .tileSize = 1000});
+    const FloatRender tiled = renderRaw(blurred, rect, {.tileSize = 16});
+    EXPECT_EQ(reference.image, tiled.image);
 }
