@@ -1,5 +1,7 @@
 #include "AffineTransformRecord.h"
 
+#include "imaging/CIVector.h"
+
 #include <cmath>
 
 AffineMatrixEntries affineMatrixEntries(const QTransform& t)
@@ -84,6 +86,20 @@ void transform_to_standard_fields(const QTransform& transform, double* scale, do
     double* skew, double* tx, double* ty)
 {
     transform_to_standard_fields(affineMatrixEntries(transform), scale, angle, stretch, skew, tx, ty);
+}
+
+void transform_to_standard_fields(const QVariant& object, double* scale, double* angle, double* stretch,
+                                  double* skew, double* tx, double* ty)
+{
+    AffineMatrixEntries entries{};
+    if (object.metaType() == QMetaType::fromType<QTransform>()) {
+        entries = affineMatrixEntries(object.value<QTransform>());
+    } else if (object.metaType() == QMetaType::fromType<CIVector>()) {
+        const CIVector vector = object.value<CIVector>();
+        for (int i = 0; i < 6; ++i)
+            entries[std::size_t(i)] = vector.valueAtIndex(i);
+    }
+    transform_to_standard_fields(entries, scale, angle, stretch, skew, tx, ty);
 }
 
 QTransform affineTransformFromNormalAffineTransformParams(const NormalAffineTransformParams& p)

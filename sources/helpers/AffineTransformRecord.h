@@ -44,6 +44,11 @@ void transform_to_standard_fields(const AffineMatrixEntries& entries, double* sc
 void transform_to_standard_fields(const QTransform& transform, double* scale, double* angle, double* stretch,
     double* skew, double* tx, double* ty);
 
+// The same for a transform value: a QTransform, or a vector whose components 0 to 5 are
+// the matrix entries (missing ones read as 0); any other value splits as six zeros.
+void transform_to_standard_fields(const QVariant& object, double* scale, double* angle, double* stretch,
+                                  double* skew, double* tx, double* ty);
+
 QTransform affineTransformFromNormalAffineTransformParams(const NormalAffineTransformParams& params);
 
 QTransform standard_fields_to_transform(

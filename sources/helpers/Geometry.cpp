@@ -10,6 +10,19 @@ void decart_to_polar(double x, double y, double* radius, double* angle)
         *angle = std::atan2(y, x);
 }
 
+CIVector polarFromDecart(const CIVector& cartesian)
+{
+    double radius = 0, angle = 0;
+    decart_to_polar(cartesian.X(), cartesian.Y(), &radius, &angle);
+    return CIVector{radius, angle};
+}
+
+CIVector decartFromPolar(const CIVector& polar)
+{
+    const double radius = polar.X(), angle = polar.Y();
+    return CIVector{radius * std::cos(angle), radius * std::sin(angle)};
+}
+
 void rotatePoint(double* x, double* y, double angle, double cx, double cy)
 {
     if (!x || !y)

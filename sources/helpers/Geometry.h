@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/CIVector.h"
+
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -15,6 +17,10 @@
 
 // radius = √(x² + y²), angle = atan2(y, x); null outputs are skipped.
 void decart_to_polar(double x, double y, double* radius, double* angle);
+
+// A cartesian offset (x, y) as (radius, angle in radians), and back.
+CIVector polarFromDecart(const CIVector& cartesian);
+CIVector decartFromPolar(const CIVector& polar);
 
 // Turns (*x, *y) about (cx, cy) by `angle` radians (counter-clockwise with y upwards), in
 // place; nothing when either pointer is null.

@@ -1,5 +1,7 @@
 #include "AffineTransformRecord.h"
 
+#include "imaging/CIVector.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +104,22 @@ TEST(AffineTransformRecord, DegenerateMatricesGiveFiniteFields)
     transform_to_standard_fields(
         QTransform(0, 1, -1, 0, 0, 0), &scale, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NEAR(scale, 1, eps);
+}
+
+TEST(AffineTransformRecord, SplitsTransformValuesAndVectors)
+{
+    double scale = -1, angle = -1, stretch = -1, skew = -1, tx = -1, ty = -1;
+    transform_to_standard_fields(QVariant::fromValue(CIVector{0, 2, -2, 0, 3, 4}), &scale, &angle, &stretch, &skew,
+                                 &tx, &ty);
+    expectRecordNear({scale, angle, stretch, skew, tx, ty}, {2, M_PI / 2, 1, 0, 3, 4});
+    transform_to_standard_fields(QVariant::fromValue(QTransform(1, 0, 0, 1, 5, 6)), &scale, &angle, &stretch, &skew,
+                                 &tx, &ty);
+    expectRecordNear({scale, angle, stretch, skew, tx, ty}, {1, 0, 1, 0, 5, 6});
+    // A short vector reads its missing entries as 0; anything else splits as zeros.
+    transform_to_standard_fields(QVariant::fromValue(CIVector{2, 0, 0, 2}), &scale, &angle, &stretch, &skew, &tx, &ty);
+    expectRecordNear({scale, angle, stretch, skew, tx, ty}, {2, 0, 1, 0, 0, 0});
+    transform_to_standard_fields(QVariant(), &scale, &angle, &stretch, &skew, &tx, &ty);
+    expectRecordNear({scale, angle, stretch, skew, tx, ty}, {0, 0, 1, 0, 0, 0});
 }
 
 TEST(AffineTransformRecord, DictionaryFillsOnlyTheKeysItHolds)

@@ -28,6 +28,18 @@ TEST(Geometry, PolarOffsets)
     double r = 0;
     decart_to_polar(3, 4, &r, nullptr);
     EXPECT_DOUBLE_EQ(r, 5);
+
+    // Vectors both ways.
+    const CIVector polar = polarFromDecart(CIVector{0, -3});
+    EXPECT_DOUBLE_EQ(polar.X(), 3);
+    EXPECT_DOUBLE_EQ(polar.Y(), -M_PI / 2);
+    const CIVector back = decartFromPolar(CIVector{2, M_PI / 3});
+    EXPECT_NEAR(back.X(), 1, 1e-12);
+    EXPECT_NEAR(back.Y(), std::sqrt(3.0), 1e-12);
+    const CIVector round = decartFromPolar(polarFromDecart(CIVector{-7, 2.5}));
+    EXPECT_NEAR(round.X(), -7, 1e-12);
+    EXPECT_NEAR(round.Y(), 2.5, 1e-12);
+    EXPECT_EQ(polarFromDecart(CIVector{}), (CIVector{0, 0}));
 }
 
 TEST(Geometry, RotatePointTurnsAboutTheCentre)

@@ -4,6 +4,7 @@
 #include "OutlineAdditions.h"
 #include "PathAdditions.h"
 #include "SizeLimitAlert.h"
+#include "VectorAdditions.h"
 #include "ZoomStep.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,21 @@ TEST(DrawingAdditions, CenterForImageSize)
     EXPECT_EQ(LMAdditional::centerForImageSize(QTransform(), QSizeF(100, 50)), QPointF(50, 25));
     EXPECT_EQ(
         LMAdditional::centerForImageSize(QTransform(2, 0, 0, 2, 10, -5), QSizeF(100, 50)), QPointF(110, 45));
+}
+
+TEST(VectorAdditions, PointsAndComponents)
+{
+    EXPECT_EQ(LMAdditional::pointValue(CIVector{3, 4, 5}), QPointF(3, 4));
+    EXPECT_EQ(LMAdditional::pointValue(CIVector{}), QPointF(0, 0));
+
+    CIVector vector{1, 2};
+    const CIVector before = vector;
+    LMAdditional::setValue(vector, 9, 1);
+    EXPECT_EQ(vector, (CIVector{1, 9}));
+    EXPECT_EQ(before, (CIVector{1, 2})); // an earlier copy keeps its value
+    LMAdditional::setValue(vector, 7, 2);
+    LMAdditional::setValue(vector, 7, -1);
+    EXPECT_EQ(vector, (CIVector{1, 9}));
 }
 
 TEST(ZoomStep, StepsGrowWithThePictureAndNeverStall)
