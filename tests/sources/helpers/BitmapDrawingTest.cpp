@@ -13,6 +13,45 @@ using fixtures::probePicture;
 
 namespace {
 
+// Code that reads and writes pixels relies on this layout of every drawing surface.
+TEST(BitmapDrawing, CanvasLayout)
+{
+    const PicturePtr odd = getImageWithSize(QSizeF(10.7, 5.2));
+    EXPECT_TRUE(odd->representations().empty());
+    EXPECT_TRUE(PictureFocus(odd));
+    EXPECT_EQ(getBitmapImageRep(odd)->image().size(), QSize(10, 5)); // one pixel per point, truncated
+
+    const PicturePtr canvas = getImageWithSize(QSizeF(10, 5));
+    {
+        PictureFocus focus(canvas);
+        ASSERT_TRUE(focus);
+        focus.painter()->setCompositionMode(QPainter::CompositionMode_Source);
+        focus.painter()->fillRect(QRectF(0, 0, 1, 1), QColor(255, 0, 0, 128)); // lower left, y upwards
+        focus.painter()->fillRect(QRectF(1, 0, 1, 1), QColor(10, 20, 30));
+    }
+    const auto bitmap = getBitmapImageRep(canvas);
+    ASSERT_TRUE(bitmap);
+    const QImage& pixels = bitmap->image();
+    EXPECT_EQ(pixels.size(), QSize(10, 5));
+    EXPECT_EQ(pixels.format(), canvasFormat);
+    EXPECT_EQ(bitmap->bitsPerSample(), 8);
+    EXPECT_EQ(bitmap->bitsPerPixel(), 32);
+    EXPECT_EQ(bitmap->samplesPerPixel(), 4);
+    EXPECT_GE(bitmap->bytesPerRow(), 40);
+    // The bottom row is the last in memory; samples R, G, B, A with colour premultiplied.
+    const uchar* bottom = pixels.constScanLine(4);
+    EXPECT_EQ(bottom[0], 128);
+    EXPECT_EQ(bottom[1], 0);
+    EXPECT_EQ(bottom[2], 0);
+    EXPECT_EQ(bottom[3], 128);
+    EXPECT_EQ(bottom[4], 10);
+    EXPECT_EQ(bottom[5], 20);
+    EXPECT_EQ(bottom[6], 30);
+    EXPECT_EQ(bottom[7], 255);
+    EXPECT_EQ(pixels.constScanLine(0)[3], 0); // the rest stays transparent
+    EXPECT_FALSE(getBitmapImageRep(nullptr));
+}
+
 TEST(BitmapDrawing, FitRectangles)
 {
     struct Case {
