@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 // Points, rectangles and paths in picture coordinates (y upwards), and the polar form of
 // offsets. Everything here is a pure computation.
@@ -56,6 +57,10 @@ inline QVariantMap attributeMap(const QVariant& value)
 template <class Map> QVariantMap attributeMap(const std::shared_ptr<Map>& map)
 {
     return map ? QVariantMap(*map) : QVariantMap();
+}
+inline QVariantMap attributeMap(const std::optional<QVariantMap>& map)
+{
+    return map.value_or(QVariantMap());
 }
 } // namespace geometry_detail
 
