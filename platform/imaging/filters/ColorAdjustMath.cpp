@@ -5,11 +5,11 @@
 
 namespace imaging::pixelmath {
 
-void colorClamp(const ColorClampParams& p, const float* in, float* out, std::size_t count)
+void colorClamp(const ColorClampParams& p, const CIPixel* in, CIPixel* out, int count)
 {
     // Max after min: where a minimum exceeds its maximum, the maximum wins.
     auto bound = [](float x, float lo, float hi) { return std::min(std::max(x, lo), hi); };
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = bound(c.r, p.minimum[0], p.maximum[0]);
         c.g = bound(c.g, p.minimum[1], p.maximum[1]);
         c.b = bound(c.b, p.minimum[2], p.maximum[2]);
@@ -17,14 +17,14 @@ void colorClamp(const ColorClampParams& p, const float* in, float* out, std::siz
     });
 }
 
-void colorControls(const ColorControlsParams& p, const float* in, float* out, std::size_t count)
+void colorControls(const ColorControlsParams& p, const CIPixel* in, CIPixel* out, int count)
 {
     // All three steps are affine in the straight colour, so they act on the premultiplied
     // colour directly: rgb' = k mix(Y, rgb, s) + a (0.5 (1 - k) + brightness).
     const float s = p.saturation;
     const float k = p.contrast;
     const float offset = 0.5f * (1.0f - k) + p.brightness;
-    forEachPremultiplied(in, out, count, [&](RGBA& c) {
+    forEachPremultiplied(in, out, count, [&](CIPixel& c) {
         const float y = luma(c.r, c.g, c.b);
         const float bias = c.a * offset;
         c.r = k * mix(y, c.r, s) + bias;
@@ -33,12 +33,12 @@ void colorControls(const ColorControlsParams& p, const float* in, float* out, st
     });
 }
 
-void colorMatrix(const ColorMatrixParams& p, const float* in, float* out, std::size_t count)
+void colorMatrix(const ColorMatrixParams& p, const CIPixel* in, CIPixel* out, int count)
 {
     const auto& m = p.rows;
     const auto& bias = p.bias;
-    forEachStraight(in, out, count, [&](RGBA& c) {
-        const RGBA u = c;
+    forEachStraight(in, out, count, [&](CIPixel& c) {
+        const CIPixel u = c;
         c.r = m[0][0] * u.r + m[0][1] * u.g + m[0][2] * u.b + m[0][3] * u.a + bias[0];
         c.g = m[1][0] * u.r + m[1][1] * u.g + m[1][2] * u.b + m[1][3] * u.a + bias[1];
         c.b = m[2][0] * u.r + m[2][1] * u.g + m[2][2] * u.b + m[2][3] * u.a + bias[2];
@@ -46,13 +46,13 @@ void colorMatrix(const ColorMatrixParams& p, const float* in, float* out, std::s
     });
 }
 
-void colorPolynomial(const ColorPolynomialParams& p, const float* in, float* out, std::size_t count)
+void colorPolynomial(const ColorPolynomialParams& p, const CIPixel* in, CIPixel* out, int count)
 {
     auto poly = [](const std::array<float, 4>& c, float x) {
         return c[0] + x * (c[1] + x * (c[2] + x * c[3]));
     };
     const auto& ch = p.channels;
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = poly(ch[0], c.r);
         c.g = poly(ch[1], c.g);
         c.b = poly(ch[2], c.b);
@@ -60,27 +60,27 @@ void colorPolynomial(const ColorPolynomialParams& p, const float* in, float* out
     });
 }
 
-void exposureAdjust(float ev, const float* in, float* out, std::size_t count)
+void exposureAdjust(float ev, const CIPixel* in, CIPixel* out, int count)
 {
     const float scale = std::exp2(ev);
-    forEachPremultiplied(in, out, count, [&](RGBA& c) {
+    forEachPremultiplied(in, out, count, [&](CIPixel& c) {
         c.r *= scale;
         c.g *= scale;
         c.b *= scale;
     });
 }
 
-void gammaAdjust(float power, const float* in, float* out, std::size_t count)
+void gammaAdjust(float power, const CIPixel* in, CIPixel* out, int count)
 {
     auto gamma = [power](float x) { return std::copysign(std::pow(std::fabs(x), power), x); };
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = gamma(c.r);
         c.g = gamma(c.g);
         c.b = gamma(c.b);
     });
 }
 
-void hueAdjust(float angle, const float* in, float* out, std::size_t count)
+void hueAdjust(float angle, const CIPixel* in, CIPixel* out, int count)
 {
     // Rodrigues' rotation about (1, 1, 1) / sqrt(3); linear, so premultiplied values can be
     // rotated as they are.
@@ -91,7 +91,7 @@ void hueAdjust(float angle, const float* in, float* out, std::size_t count)
     const float d = float(c) + k;
     const float m1 = k - q;
     const float m2 = k + q;
-    forEachPremultiplied(in, out, count, [&](RGBA& px) {
+    forEachPremultiplied(in, out, count, [&](CIPixel& px) {
         const float r = px.r, g = px.g, b = px.b;
         px.r = d * r + m1 * g + m2 * b;
         px.g = m2 * r + d * g + m1 * b;
@@ -99,20 +99,20 @@ void hueAdjust(float angle, const float* in, float* out, std::size_t count)
     });
 }
 
-void linearToSRGBToneCurve(const float* in, float* out, std::size_t count)
+void linearToSRGBToneCurve(const CIPixel* in, CIPixel* out, int count)
 {
     const SrgbCurves& curves = SrgbCurves::shared();
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = curves.encode(c.r);
         c.g = curves.encode(c.g);
         c.b = curves.encode(c.b);
     });
 }
 
-void sRGBToneCurveToLinear(const float* in, float* out, std::size_t count)
+void sRGBToneCurveToLinear(const CIPixel* in, CIPixel* out, int count)
 {
     const SrgbCurves& curves = SrgbCurves::shared();
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = curves.decode(c.r);
         c.g = curves.decode(c.g);
         c.b = curves.decode(c.b);
@@ -188,18 +188,18 @@ float ToneCurve::evaluate(float v) const
     return float(spline(double(v)));
 }
 
-void toneCurve(const ToneCurve& curve, const float* in, float* out, std::size_t count)
+void toneCurve(const ToneCurve& curve, const CIPixel* in, CIPixel* out, int count)
 {
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = curve.map(c.r);
         c.g = curve.map(c.g);
         c.b = curve.map(c.b);
     });
 }
 
-void vibrance(float amount, const float* in, float* out, std::size_t count)
+void vibrance(float amount, const CIPixel* in, CIPixel* out, int count)
 {
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         const float spread = clamp01(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}));
         const float k = 1.0f + amount * (1.0f - spread);
         const float y = luma(c.r, c.g, c.b);
@@ -209,9 +209,9 @@ void vibrance(float amount, const float* in, float* out, std::size_t count)
     });
 }
 
-void whitePointAdjust(RGB white, const float* in, float* out, std::size_t count)
+void whitePointAdjust(RGB white, const CIPixel* in, CIPixel* out, int count)
 {
-    forEachPremultiplied(in, out, count, [&](RGBA& c) {
+    forEachPremultiplied(in, out, count, [&](CIPixel& c) {
         c.r *= white.r;
         c.g *= white.g;
         c.b *= white.b;

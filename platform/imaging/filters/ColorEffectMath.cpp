@@ -4,14 +4,14 @@
 
 namespace imaging::pixelmath {
 
-void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const float* in, float* out,
-                          std::size_t count)
+void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const CIPixel* in, CIPixel* out,
+                          int count)
 {
     auto cross = [](const std::array<float, 10>& c, float r, float g, float b) {
         return c[0] * r + c[1] * g + c[2] * b + c[3] * r * r + c[4] * g * g + c[5] * b * b
             + c[6] * r * g + c[7] * g * b + c[8] * b * r + c[9];
     };
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         const float r = c.r, g = c.g, b = c.b;
         c.r = cross(p.channels[0], r, g, b);
         c.g = cross(p.channels[1], r, g, b);
@@ -19,17 +19,17 @@ void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const float* in, 
     });
 }
 
-void colorInvert(const float* in, float* out, std::size_t count)
+void colorInvert(const CIPixel* in, CIPixel* out, int count)
 {
     // (1 - u) a = a - rgb: no division needed.
-    forEachPremultiplied(in, out, count, [](RGBA& c) {
+    forEachPremultiplied(in, out, count, [](CIPixel& c) {
         c.r = c.a - c.r;
         c.g = c.a - c.g;
         c.b = c.a - c.b;
     });
 }
 
-RGBA GradientRow::at(float t) const
+CIPixel GradientRow::at(float t) const
 {
     if (pixels.empty())
         return {};
@@ -39,25 +39,24 @@ RGBA GradientRow::at(float t) const
     const float p = clamp01(t) * float(last);
     const int i = std::min(int(p), last - 1);
     const float f = p - float(i);
-    const RGBA& a = pixels[std::size_t(i)];
-    const RGBA& b = pixels[std::size_t(i) + 1];
-    return {mix(a.r, b.r, f), mix(a.g, b.g, f), mix(a.b, b.b, f), mix(a.a, b.a, f)};
+    const CIPixel& a = pixels[std::size_t(i)];
+    return a + (pixels[std::size_t(i) + 1] - a) * f;
 }
 
-void colorMap(const GradientRow& gradient, const float* in, float* out, std::size_t count)
+void colorMap(const GradientRow& gradient, const CIPixel* in, CIPixel* out, int count)
 {
-    forEachPremultiplied(in, out, count, [&](RGBA& c) {
+    forEachPremultiplied(in, out, count, [&](CIPixel& c) {
         const float k = inverseAlpha(c.a);
-        const RGBA g = gradient.at(luma(c.r, c.g, c.b) * k);
+        const CIPixel g = gradient.at(luma(c.r, c.g, c.b) * k);
         const float a = c.a > 0.0f ? c.a : 0.0f;
         c = {g.r * a, g.g * a, g.b * a, g.a * a};
     });
 }
 
-void colorMonochrome(RGB color, float intensity, const float* in, float* out, std::size_t count)
+void colorMonochrome(RGB color, float intensity, const CIPixel* in, CIPixel* out, int count)
 {
     const float colorLuma = luma(color.r, color.g, color.b);
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         const float l = luma(c.r, c.g, c.b);
         const float shift = l - colorLuma;
         float t[3] = {color.r + shift, color.g + shift, color.b + shift};
@@ -80,16 +79,16 @@ void colorMonochrome(RGB color, float intensity, const float* in, float* out, st
     });
 }
 
-void colorPosterize(float levels, const float* in, float* out, std::size_t count)
+void colorPosterize(float levels, const CIPixel* in, CIPixel* out, int count)
 {
     // Fewer than two levels leave one value, 0; beyond a million levels the steps are far
     // below any output precision, so the clamped colour passes through.
     if (!(levels >= 2.0f)) {
-        forEachStraight(in, out, count, [](RGBA& c) { c.r = c.g = c.b = 0.0f; });
+        forEachStraight(in, out, count, [](CIPixel& c) { c.r = c.g = c.b = 0.0f; });
         return;
     }
     if (levels > 1.0e6f) {
-        forEachStraight(in, out, count, [](RGBA& c) {
+        forEachStraight(in, out, count, [](CIPixel& c) {
             c.r = clamp01(c.r);
             c.g = clamp01(c.g);
             c.b = clamp01(c.b);
@@ -99,16 +98,16 @@ void colorPosterize(float levels, const float* in, float* out, std::size_t count
     const float n = levels;
     const float top = n - 1.0f;
     auto step = [n, top](float x) { return std::min(std::floor(clamp01(x) * n), top) / top; };
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = step(c.r);
         c.g = step(c.g);
         c.b = step(c.b);
     });
 }
 
-void falseColor(RGBA color0, RGBA color1, const float* in, float* out, std::size_t count)
+void falseColor(CIPixel color0, CIPixel color1, const CIPixel* in, CIPixel* out, int count)
 {
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         const float l = luma(c.r, c.g, c.b);
         c.r = mix(color0.r, color1.r, l);
         c.g = mix(color0.g, color1.g, l);
@@ -117,9 +116,9 @@ void falseColor(RGBA color0, RGBA color1, const float* in, float* out, std::size
     });
 }
 
-void maskToAlpha(const float* in, float* out, std::size_t count)
+void maskToAlpha(const CIPixel* in, CIPixel* out, int count)
 {
-    forEachPremultiplied(in, out, count, [](RGBA& c) {
+    forEachPremultiplied(in, out, count, [](CIPixel& c) {
         const float m = clamp01(luma(c.r, c.g, c.b));
         c = {m, m, m, m};
     });
@@ -127,20 +126,20 @@ void maskToAlpha(const float* in, float* out, std::size_t count)
 
 // The largest and smallest component commute with scaling by alpha >= 0, so the
 // premultiplied colour serves as it is.
-void maximumComponent(const float* in, float* out, std::size_t count)
+void maximumComponent(const CIPixel* in, CIPixel* out, int count)
 {
-    forEachPremultiplied(in, out, count, [](RGBA& c) { c.r = c.g = c.b = std::max({c.r, c.g, c.b}); });
+    forEachPremultiplied(in, out, count, [](CIPixel& c) { c.r = c.g = c.b = std::max({c.r, c.g, c.b}); });
 }
 
-void minimumComponent(const float* in, float* out, std::size_t count)
+void minimumComponent(const CIPixel* in, CIPixel* out, int count)
 {
-    forEachPremultiplied(in, out, count, [](RGBA& c) { c.r = c.g = c.b = std::min({c.r, c.g, c.b}); });
+    forEachPremultiplied(in, out, count, [](CIPixel& c) { c.r = c.g = c.b = std::min({c.r, c.g, c.b}); });
 }
 
-void sepiaTone(float intensity, const float* in, float* out, std::size_t count)
+void sepiaTone(float intensity, const CIPixel* in, CIPixel* out, int count)
 {
     const SrgbCurves& curves = SrgbCurves::shared();
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         const float r = curves.encode(c.r), g = curves.encode(c.g), b = curves.encode(c.b);
         const float sr = clamp01(0.393f * r + 0.769f * g + 0.189f * b);
         const float sg = clamp01(0.349f * r + 0.686f * g + 0.168f * b);
@@ -151,8 +150,8 @@ void sepiaTone(float intensity, const float* in, float* out, std::size_t count)
     });
 }
 
-void vignette(const VignetteParams& p, float x, float y, const float* in, float* out,
-              std::size_t count)
+void vignette(const VignetteParams& p, float x, float y, const CIPixel* in, CIPixel* out,
+              int count)
 {
     // (d / radius)^2 = distance^2 / (halfDiagonal radius)^2: no square root per pixel.
     const double scale = double(p.halfDiagonal) * double(p.radius);
@@ -160,7 +159,7 @@ void vignette(const VignetteParams& p, float x, float y, const float* in, float*
     const float inverseScale2 = point ? 0.0f : float(1.0 / (scale * scale));
     const float dy = y - p.centerY;
     const float dy2 = dy * dy;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const float dx = x + float(i) - p.centerX;
         const float d2 = dx * dx + dy2;
         float falloff;
@@ -171,30 +170,20 @@ void vignette(const VignetteParams& p, float x, float y, const float* in, float*
             falloff = 1.0f / (q * q);
         }
         const float f = 1.0f - p.intensity * (1.0f - falloff);
-        const float* s = in + 4 * i;
-        float* d = out + 4 * i;
-        d[0] = s[0] * f;
-        d[1] = s[1] * f;
-        d[2] = s[2] * f;
-        d[3] = s[3];
+        out[i] = {in[i].r * f, in[i].g * f, in[i].b * f, in[i].a};
     }
 }
 
-void vignetteEffect(const VignetteEffectParams& p, float x, float y, const float* in, float* out,
-                    std::size_t count)
+void vignetteEffect(const VignetteEffectParams& p, float x, float y, const CIPixel* in, CIPixel* out,
+                    int count)
 {
     const float inner = p.radius * (1.0f - p.falloff);
     const float outer = p.radius * (1.0f + p.falloff);
     const float dy = y - p.centerY;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const float dx = x + float(i) - p.centerX;
         const float f = 1.0f - p.intensity * smoothstep(inner, outer, std::sqrt(dx * dx + dy * dy));
-        const float* s = in + 4 * i;
-        float* d = out + 4 * i;
-        d[0] = s[0] * f;
-        d[1] = s[1] * f;
-        d[2] = s[2] * f;
-        d[3] = s[3];
+        out[i] = {in[i].r * f, in[i].g * f, in[i].b * f, in[i].a};
     }
 }
 

@@ -1,7 +1,7 @@
 // Per-pixel math of the colour-effect filters (CIColorCrossPolynomial ... CIVignetteEffect;
 // the photo looks, CIThermal and CIXRay are in LookMath.h).
 //
-// Same conventions as ColorAdjustMath.h: premultiplied linear RGBA spans, `in` may alias
+// Same conventions as ColorAdjustMath.h: premultiplied linear CIPixel spans, `in` may alias
 // `out`, colour parameters already linear and straight.
 #pragma once
 
@@ -20,38 +20,38 @@ struct ColorCrossPolynomialParams {
                                                    {0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
                                                    {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}}};
 };
-void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const float* in, float* out,
-                          std::size_t count);
+void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const CIPixel* in, CIPixel* out,
+                          int count);
 
 // rgb' = 1 - rgb on the straight colour.
-void colorInvert(const float* in, float* out, std::size_t count);
+void colorInvert(const CIPixel* in, CIPixel* out, int count);
 
 // The gradient of CIColorMap: one row of premultiplied pixels, left to right. Luma 0 reads
 // the centre of the first pixel, luma 1 the centre of the last, linear in between.
 struct GradientRow {
-    std::vector<RGBA> pixels;
-    RGBA at(float t) const;
+    std::vector<CIPixel> pixels;
+    CIPixel at(float t) const;
 };
-void colorMap(const GradientRow& gradient, const float* in, float* out, std::size_t count);
+void colorMap(const GradientRow& gradient, const CIPixel* in, CIPixel* out, int count);
 
 // Shades of one colour: the colour moved to each pixel's luma (kept in gamut about that
 // luma), mixed with the original by `intensity`.
-void colorMonochrome(RGB color, float intensity, const float* in, float* out, std::size_t count);
+void colorMonochrome(RGB color, float intensity, const CIPixel* in, CIPixel* out, int count);
 
 // `levels` evenly spaced values per colour component, on the straight colour in [0, 1].
-void colorPosterize(float levels, const float* in, float* out, std::size_t count);
+void colorPosterize(float levels, const CIPixel* in, CIPixel* out, int count);
 
 // A ramp from color0 (luma 0) to color1 (luma 1), alpha included; colours straight.
-void falseColor(RGBA color0, RGBA color1, const float* in, float* out, std::size_t count);
+void falseColor(CIPixel color0, CIPixel color1, const CIPixel* in, CIPixel* out, int count);
 
 // White with the luma of the (premultiplied) input as alpha.
-void maskToAlpha(const float* in, float* out, std::size_t count);
+void maskToAlpha(const CIPixel* in, CIPixel* out, int count);
 
-void maximumComponent(const float* in, float* out, std::size_t count);
-void minimumComponent(const float* in, float* out, std::size_t count);
+void maximumComponent(const CIPixel* in, CIPixel* out, int count);
+void minimumComponent(const CIPixel* in, CIPixel* out, int count);
 
 // A brown tone on sRGB-encoded values, mixed with the original by `intensity`.
-void sepiaTone(float intensity, const float* in, float* out, std::size_t count);
+void sepiaTone(float intensity, const CIPixel* in, CIPixel* out, int count);
 
 // Position-dependent effects read the pixel centres (x + i, y) for i = 0 ... count - 1,
 // in working-space coordinates (y upwards).
@@ -64,8 +64,8 @@ struct VignetteParams {
     float radius = 1.0f;
     float intensity = 0.0f;
 };
-void vignette(const VignetteParams& p, float x, float y, const float* in, float* out,
-              std::size_t count);
+void vignette(const VignetteParams& p, float x, float y, const CIPixel* in, CIPixel* out,
+              int count);
 
 // CIVignetteEffect: f = 1 - intensity smoothstep(radius (1 - falloff), radius (1 + falloff), d)
 // with d the distance in pixels from the centre.
@@ -75,7 +75,7 @@ struct VignetteEffectParams {
     float intensity = 1.0f;
     float falloff = 0.5f;
 };
-void vignetteEffect(const VignetteEffectParams& p, float x, float y, const float* in, float* out,
-                    std::size_t count);
+void vignetteEffect(const VignetteEffectParams& p, float x, float y, const CIPixel* in, CIPixel* out,
+                    int count);
 
 } // namespace imaging::pixelmath

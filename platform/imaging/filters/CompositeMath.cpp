@@ -10,63 +10,41 @@ namespace {
 
 // PDF compositing with a separable blend function b(cb, cs) applied per component.
 template <class Blend>
-void separable(const float* source, const float* background, float* out, std::size_t count, Blend b)
+void separable(const CIPixel* source, const CIPixel* background, CIPixel* out, int count, Blend b)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* s = source + 4 * i;
-        const float* d = background + 4 * i;
-        const float sa = s[3], da = d[3];
-        const float ks = inverseAlpha(sa), kd = inverseAlpha(da);
-        const float both = sa * da;
-        float r[4];
-        for (int c = 0; c < 3; ++c)
-            r[c] = (1.0f - da) * s[c] + (1.0f - sa) * d[c] + both * b(d[c] * kd, s[c] * ks);
-        r[3] = sa + da - both;
-        float* o = out + 4 * i;
-        o[0] = r[0];
-        o[1] = r[1];
-        o[2] = r[2];
-        o[3] = r[3];
+    for (int i = 0; i < count; ++i) {
+        const CIPixel s = source[i], d = background[i];
+        const float ks = inverseAlpha(s.a), kd = inverseAlpha(d.a);
+        const float both = s.a * d.a;
+        const float keepS = 1.0f - d.a, keepD = 1.0f - s.a;
+        out[i] = {keepS * s.r + keepD * d.r + both * b(d.r * kd, s.r * ks),
+                  keepS * s.g + keepD * d.g + both * b(d.g * kd, s.g * ks),
+                  keepS * s.b + keepD * d.b + both * b(d.b * kd, s.b * ks),
+                  s.a + d.a - both};
     }
 }
 
 // PDF compositing with a non-separable blend function b(cb, cs) on whole colours.
 template <class Blend>
-void nonSeparable(const float* source, const float* background, float* out, std::size_t count,
-                  Blend b)
+void nonSeparable(const CIPixel* source, const CIPixel* background, CIPixel* out, int count, Blend b)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* s = source + 4 * i;
-        const float* d = background + 4 * i;
-        const float sa = s[3], da = d[3];
-        const float ks = inverseAlpha(sa), kd = inverseAlpha(da);
-        const float both = sa * da;
-        const RGB blended = b(RGB{d[0] * kd, d[1] * kd, d[2] * kd}, RGB{s[0] * ks, s[1] * ks, s[2] * ks});
-        const float r = (1.0f - da) * s[0] + (1.0f - sa) * d[0] + both * blended.r;
-        const float g = (1.0f - da) * s[1] + (1.0f - sa) * d[1] + both * blended.g;
-        const float bl = (1.0f - da) * s[2] + (1.0f - sa) * d[2] + both * blended.b;
-        float* o = out + 4 * i;
-        o[0] = r;
-        o[1] = g;
-        o[2] = bl;
-        o[3] = sa + da - both;
+    for (int i = 0; i < count; ++i) {
+        const CIPixel s = source[i], d = background[i];
+        const float ks = inverseAlpha(s.a), kd = inverseAlpha(d.a);
+        const float both = s.a * d.a;
+        const float keepS = 1.0f - d.a, keepD = 1.0f - s.a;
+        const RGB blended = b(RGB{d.r * kd, d.g * kd, d.b * kd}, RGB{s.r * ks, s.g * ks, s.b * ks});
+        out[i] = {keepS * s.r + keepD * d.r + both * blended.r, keepS * s.g + keepD * d.g + both * blended.g,
+                  keepS * s.b + keepD * d.b + both * blended.b, s.a + d.a - both};
     }
 }
 
 // An operator on the four premultiplied components of S and D.
 template <class Op>
-void componentWise(const float* source, const float* background, float* out, std::size_t count, Op op)
+void componentWise(const CIPixel* source, const CIPixel* background, CIPixel* out, int count, Op op)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* s = source + 4 * i;
-        const float* d = background + 4 * i;
-        const RGBA r = op(RGBA{s[0], s[1], s[2], s[3]}, RGBA{d[0], d[1], d[2], d[3]});
-        float* o = out + 4 * i;
-        o[0] = r.r;
-        o[1] = r.g;
-        o[2] = r.b;
-        o[3] = r.a;
-    }
+    for (int i = 0; i < count; ++i)
+        out[i] = op(source[i], background[i]);
 }
 
 // The PDF helpers of the non-separable modes.
@@ -137,7 +115,7 @@ float softLight(float cb, float cs)
 
 } // namespace
 
-void composite(CompositeOperation op, const float* s, const float* d, float* out, std::size_t n)
+void composite(CompositeOperation op, const CIPixel* s, const CIPixel* d, CIPixel* out, int n)
 {
     using Op = CompositeOperation;
     switch (op) {
@@ -197,28 +175,28 @@ void composite(CompositeOperation op, const float* s, const float* d, float* out
     case Op::Subtract:
         return separable(s, d, out, n, [](float cb, float cs) { return std::max(0.0f, cb - cs); });
     case Op::Maximum:
-        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
-            return RGBA{std::max(a.r, b.r), std::max(a.g, b.g), std::max(a.b, b.b), std::max(a.a, b.a)};
+        return componentWise(s, d, out, n, [](CIPixel a, CIPixel b) {
+            return CIPixel{std::max(a.r, b.r), std::max(a.g, b.g), std::max(a.b, b.b), std::max(a.a, b.a)};
         });
     case Op::Minimum:
-        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
-            return RGBA{std::min(a.r, b.r), std::min(a.g, b.g), std::min(a.b, b.b), std::min(a.a, b.a)};
+        return componentWise(s, d, out, n, [](CIPixel a, CIPixel b) {
+            return CIPixel{std::min(a.r, b.r), std::min(a.g, b.g), std::min(a.b, b.b), std::min(a.a, b.a)};
         });
     case Op::MultiplyCompositing:
         return componentWise(s, d, out, n,
-                             [](RGBA a, RGBA b) { return RGBA{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; });
+                             [](CIPixel a, CIPixel b) { return CIPixel{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; });
     case Op::SourceAtop:
-        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+        return componentWise(s, d, out, n, [](CIPixel a, CIPixel b) {
             const float k = 1.0f - a.a;
-            return RGBA{a.r * b.a + b.r * k, a.g * b.a + b.g * k, a.b * b.a + b.b * k, b.a};
+            return CIPixel{a.r * b.a + b.r * k, a.g * b.a + b.g * k, a.b * b.a + b.b * k, b.a};
         });
     case Op::SourceIn:
         return componentWise(s, d, out, n,
-                             [](RGBA a, RGBA b) { return RGBA{a.r * b.a, a.g * b.a, a.b * b.a, a.a * b.a}; });
+                             [](CIPixel a, CIPixel b) { return CIPixel{a.r * b.a, a.g * b.a, a.b * b.a, a.a * b.a}; });
     case Op::SourceOut:
-        return componentWise(s, d, out, n, [](RGBA a, RGBA b) {
+        return componentWise(s, d, out, n, [](CIPixel a, CIPixel b) {
             const float k = 1.0f - b.a;
-            return RGBA{a.r * k, a.g * k, a.b * k, a.a * k};
+            return CIPixel{a.r * k, a.g * k, a.b * k, a.a * k};
         });
     }
 }

@@ -1,7 +1,7 @@
 // Per-pixel math of the two-image compositing filters: the blend modes, the Porter-Duff
 // operators and the component-wise operators.
 //
-// S is the input (source) image, D the background; both premultiplied linear RGBA at the
+// S is the input (source) image, D the background; both premultiplied linear CIPixel at the
 // same position, clear (0, 0, 0, 0) outside their extents. Blend modes use the PDF basic
 // compositing formula with a blend function B of the straight colours cb = D/Da, cs = S/Sa:
 //   R.rgb = (1 - Da) S.rgb + (1 - Sa) D.rgb + Sa Da B(cb, cs),   R.a = Sa + Da - Sa Da,
@@ -9,7 +9,7 @@
 // saturation, color, luminosity) use the PDF helpers with Lum = 0.3 r + 0.59 g + 0.11 b.
 #pragma once
 
-#include <cstddef>
+#include "imaging/CIPixel.h"
 
 namespace imaging::pixelmath {
 
@@ -45,7 +45,7 @@ enum class CompositeOperation {
 };
 
 // out may alias source or background.
-void composite(CompositeOperation op, const float* source, const float* background, float* out,
-               std::size_t count);
+void composite(CompositeOperation op, const CIPixel* source, const CIPixel* background, CIPixel* out,
+               int count);
 
 } // namespace imaging::pixelmath

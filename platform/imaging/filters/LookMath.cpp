@@ -50,8 +50,8 @@ PhotoLook photoLook(PhotoEffect effect)
     return look;
 }
 
-void photoEffect(const PhotoLook& look, bool extrapolate, const float* in, float* out,
-                 std::size_t count)
+void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out,
+                 int count)
 {
     const SrgbCurves& curves = SrgbCurves::shared();
     auto limit = [extrapolate](float x) { return extrapolate ? x : clamp01(x); };
@@ -60,7 +60,7 @@ void photoEffect(const PhotoLook& look, bool extrapolate, const float* in, float
     auto tone = [g = look.gamma](float e) { return std::copysign(std::pow(std::fabs(e), g), e); };
 
     if (look.monochrome) {
-        forEachStraight(in, out, count, [&](RGBA& c) {
+        forEachStraight(in, out, count, [&](CIPixel& c) {
             float y = luma(limit(curves.encode(c.r)), limit(curves.encode(c.g)),
                            limit(curves.encode(c.b)));
             if (look.sCurve)
@@ -73,7 +73,7 @@ void photoEffect(const PhotoLook& look, bool extrapolate, const float* in, float
     const float s = look.saturation;
     const RGB b = look.black;
     const RGB w = look.white;
-    forEachStraight(in, out, count, [&](RGBA& c) {
+    forEachStraight(in, out, count, [&](CIPixel& c) {
         float e[3] = {limit(curves.encode(c.r)), limit(curves.encode(c.g)), limit(curves.encode(c.b))};
         const float y = luma(e[0], e[1], e[2]);
         for (float& v : e) {
@@ -99,7 +99,7 @@ LookRamp makeRamp(F encodedAt)
     LookRamp ramp;
     for (int i = 0; i < kRampSize; ++i) {
         const RGB e = encodedAt(float(i) / float(kRampSize - 1));
-        ramp.entries[i] = {srgbDecodeExact(e.r), srgbDecodeExact(e.g), srgbDecodeExact(e.b), 1.0f};
+        ramp.entries[i] = {srgbToLinear(e.r), srgbToLinear(e.g), srgbToLinear(e.b), 1.0f};
     }
     return ramp;
 }
@@ -138,11 +138,11 @@ const LookRamp& xRayRamp()
 }
 
 // Colours a straight pixel by the ramp at the sRGB-encoded luma of its colour.
-void applyLumaRamp(const LookRamp& ramp, const float* in, float* out, std::size_t count)
+void applyLumaRamp(const LookRamp& ramp, const CIPixel* in, CIPixel* out, int count)
 {
     const SrgbCurves& curves = SrgbCurves::shared();
-    forEachStraight(in, out, count, [&](RGBA& c) {
-        const RGBA r = ramp.at(curves.encode(luma(c.r, c.g, c.b)));
+    forEachStraight(in, out, count, [&](CIPixel& c) {
+        const CIPixel r = ramp.at(curves.encode(luma(c.r, c.g, c.b)));
         c.r = r.r;
         c.g = r.g;
         c.b = r.b;
@@ -151,12 +151,12 @@ void applyLumaRamp(const LookRamp& ramp, const float* in, float* out, std::size_
 
 } // namespace
 
-void thermal(const float* in, float* out, std::size_t count)
+void thermal(const CIPixel* in, CIPixel* out, int count)
 {
     applyLumaRamp(thermalRamp(), in, out, count);
 }
 
-void xRay(const float* in, float* out, std::size_t count)
+void xRay(const CIPixel* in, CIPixel* out, int count)
 {
     applyLumaRamp(xRayRamp(), in, out, count);
 }

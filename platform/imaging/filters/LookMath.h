@@ -40,15 +40,15 @@ enum class PhotoEffect { Chrome, Fade, Instant, Mono, Noir, Process, Tonal, Tran
 //   Transfer  sat 1.05, pow 0.90, lift (.04 .02 0) / (1 .97 .88) warm, brighter
 PhotoLook photoLook(PhotoEffect effect);
 
-void photoEffect(const PhotoLook& look, bool extrapolate, const float* in, float* out,
-                 std::size_t count);
+void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out,
+                 int count);
 
 // CIThermal: t = clamp(enc(Y)), a heat ramp in sRGB-encoded colour through the stops
 // 0 (0, 0, .5), .25 (.45, 0, .75), .5 (.9, .1, .35), .7 (1, .45, 0), .85 (1, .8, 0),
 // 1 (1, 1, .75).
-void thermal(const float* in, float* out, std::size_t count);
+void thermal(const CIPixel* in, CIPixel* out, int count);
 
 // CIXRay: t = 1 - clamp(enc(Y)), sRGB-encoded (0.82 t, 0.94 t, t): an inverted, cold image.
-void xRay(const float* in, float* out, std::size_t count);
+void xRay(const CIPixel* in, CIPixel* out, int count);
 
 } // namespace imaging::pixelmath

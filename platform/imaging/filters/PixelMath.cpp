@@ -2,20 +2,6 @@
 
 namespace imaging::pixelmath {
 
-float srgbEncodeExact(float linear)
-{
-    const float x = std::fabs(linear);
-    const float e = x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.0f / 2.4f) - 0.055f;
-    return std::copysign(e, linear);
-}
-
-float srgbDecodeExact(float encoded)
-{
-    const float x = std::fabs(encoded);
-    const float l = x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
-    return std::copysign(l, encoded);
-}
-
 const SrgbCurves& SrgbCurves::shared()
 {
     static const SrgbCurves curves;

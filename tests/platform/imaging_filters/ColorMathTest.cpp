@@ -15,7 +15,7 @@ using pixeltest::grey;
 using pixeltest::lin8;
 using pixeltest::Pixel;
 
-using Span = std::function<void(const float*, float*, std::size_t)>;
+using Span = std::function<void(const CIPixel*, CIPixel*, int)>;
 
 struct Case {
     const char* what;
@@ -36,7 +36,7 @@ void check(const std::vector<Case>& cases)
 template <class P, class F>
 Span with(P params, F f)
 {
-    return [params, f](const float* in, float* out, std::size_t n) { f(params, in, out, n); };
+    return [params, f](const CIPixel* in, CIPixel* out, int n) { f(params, in, out, n); };
 }
 
 const float srgbHalf = lin8(128); // about 0.2158
@@ -134,7 +134,7 @@ TEST(ColorAdjustMathTest, ToneCurveSplineThroughItsPoints)
     // Out-of-order points, a NaN point and a duplicate x: sorted, dropped, the later kept.
     const ToneCurve messy({{1, 1}, {0.5, 0.9}, {NAN, 0.3}, {0, 0}, {0.5, 0.25}}, false);
 
-    auto curve = [](const ToneCurve& c) { return with(&c, [](const ToneCurve* t, const float* in, float* out, std::size_t n) { toneCurve(*t, in, out, n); }); };
+    auto curve = [](const ToneCurve& c) { return with(&c, [](const ToneCurve* t, const CIPixel* in, CIPixel* out, int n) { toneCurve(*t, in, out, n); }); };
     check({
         {"default points are the identity", curve(plain), {0.1f, 0.4f, 0.9f, 1}, {0.1f, 0.4f, 0.9f, 1}},
         {"the curve passes through (0.5, 0.25) in the gamma-2 space", curve(dark), grey(0.25f),
@@ -175,11 +175,11 @@ TEST(ColorEffectMathTest, PolynomialInvertMapMonochrome)
     GradientRow primaries{{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}};
     GradientRow fading{{{1, 1, 1, 1}, {0, 0, 0, 0}}};
     auto map = [](const GradientRow& g) {
-        return with(&g, [](const GradientRow* r, const float* in, float* out, std::size_t n) { colorMap(*r, in, out, n); });
+        return with(&g, [](const GradientRow* r, const CIPixel* in, CIPixel* out, int n) { colorMap(*r, in, out, n); });
     };
     const RGB defaultTint{lin8(153), lin8(115), lin8(77)}; // sRGB (0.6, 0.45, 0.3)
     auto mono = [](RGB c, float i) {
-        return with(std::pair{c, i}, [](std::pair<RGB, float> p, const float* in, float* out, std::size_t n) {
+        return with(std::pair{c, i}, [](std::pair<RGB, float> p, const CIPixel* in, CIPixel* out, int n) {
             colorMonochrome(p.first, p.second, in, out, n);
         });
     };
@@ -209,13 +209,13 @@ TEST(ColorEffectMathTest, PolynomialInvertMapMonochrome)
 TEST(ColorEffectMathTest, PosterizeFalseColorMaskComponentsSepia)
 {
     auto poster = [](float levels) { return with(levels, colorPosterize); };
-    const RGBA dark{0.3f, 0.0f, 0.0f, 1.0f}, light{1.0f, 0.9f, 0.8f, 1.0f};
-    auto falsec = [](RGBA a, RGBA b) {
-        return with(std::pair{a, b}, [](std::pair<RGBA, RGBA> p, const float* in, float* out, std::size_t n) {
+    const CIPixel dark{0.3f, 0.0f, 0.0f, 1.0f}, light{1.0f, 0.9f, 0.8f, 1.0f};
+    auto falsec = [](CIPixel a, CIPixel b) {
+        return with(std::pair{a, b}, [](std::pair<CIPixel, CIPixel> p, const CIPixel* in, CIPixel* out, int n) {
             falseColor(p.first, p.second, in, out, n);
         });
     };
-    const RGBA clear{0.0f, 0.0f, 0.0f, 0.0f};
+    const CIPixel clear{0.0f, 0.0f, 0.0f, 0.0f};
     check({
         {"posterize 6: 0.1 falls in the first bin", poster(6), grey(0.1f), grey(0.0f)},
         {"posterize 6: 0.19 in the second", poster(6), grey(0.19f), grey(0.2f)},
@@ -238,8 +238,8 @@ TEST(ColorEffectMathTest, PosterizeFalseColorMaskComponentsSepia)
         {"maximum component of a translucent pixel", maximumComponent, {0.1f, 0.25f, 0.45f, 0.5f},
          grey(0.9f, 0.5f)},
         {"sepia: sRGB 0.5 grey", with(1.0f, sepiaTone), grey(0.214041f),
-         {srgbDecodeExact(0.6755f), srgbDecodeExact(0.6015f), srgbDecodeExact(0.4685f), 1}},
-        {"sepia: white", with(1.0f, sepiaTone), grey(1.0f), {1, 1, srgbDecodeExact(0.937f), 1}},
+         {imaging::srgbToLinear(0.6755f), imaging::srgbToLinear(0.6015f), imaging::srgbToLinear(0.4685f), 1}},
+        {"sepia: white", with(1.0f, sepiaTone), grey(1.0f), {1, 1, imaging::srgbToLinear(0.937f), 1}},
         {"sepia: intensity 0 keeps the colour", with(0.0f, sepiaTone), {0.1f, 0.5f, 0.9f, 1},
          {0.1f, 0.5f, 0.9f, 1}},
     });
@@ -255,35 +255,33 @@ TEST(ColorEffectMathTest, VignettesDependOnPosition)
     v.halfDiagonal = std::sqrt(5.0f);
     v.intensity = 1.0f;
     v.radius = 1.0f;
-    float row[5 * 4];
-    for (int i = 0; i < 5; ++i) {
-        row[4 * i] = row[4 * i + 1] = row[4 * i + 2] = 0.8f;
-        row[4 * i + 3] = 1.0f;
-    }
-    float out[5 * 4];
+    CIPixel row[5];
+    for (CIPixel& p : row)
+        p = grey(0.8f);
+    CIPixel out[5];
     vignette(v, 0.5f, 0.5f, row, out, 5);
-    EXPECT_NEAR(out[0], 0.8f * 0.25f, 1e-6f) << "corner at d = 1, radius 1: a quarter";
+    EXPECT_NEAR(out[0].r, 0.8f * 0.25f, 1e-6f) << "corner at d = 1, radius 1: a quarter";
     vignette(v, 0.5f, 1.5f, row, out, 5);
-    EXPECT_NEAR(out[8], 0.8f, 1e-6f) << "the centre pixel keeps its value";
+    EXPECT_NEAR(out[2].r, 0.8f, 1e-6f) << "the centre pixel keeps its value";
     v.radius = 2.0f;
     vignette(v, 4.5f, 2.5f, row, out, 1);
-    EXPECT_NEAR(out[0], 0.8f * 0.64f, 1e-6f) << "radius 2: 64 %";
-    EXPECT_EQ(out[3], 1.0f);
+    EXPECT_NEAR(out[0].r, 0.8f * 0.64f, 1e-6f) << "radius 2: 64 %";
+    EXPECT_EQ(out[0].a, 1.0f);
     v.intensity = 0.0f;
     vignette(v, 0.5f, 0.5f, row, out, 5);
-    EXPECT_EQ(out[0], 0.8f) << "intensity 0 changes nothing";
+    EXPECT_EQ(out[0].r, 0.8f) << "intensity 0 changes nothing";
 
     VignetteEffectParams e; // centre (150, 150), radius 150, falloff 0.5, intensity 1
     vignetteEffect(e, 150.0f, 150.0f, row, out, 1);
-    EXPECT_NEAR(out[0], 0.8f, 1e-6f);
+    EXPECT_NEAR(out[0].r, 0.8f, 1e-6f);
     vignetteEffect(e, 300.0f, 150.0f, row, out, 1);
-    EXPECT_NEAR(out[0], 0.4f, 1e-6f) << "at the radius: half";
+    EXPECT_NEAR(out[0].r, 0.4f, 1e-6f) << "at the radius: half";
     vignetteEffect(e, 150.0f, 375.0f, row, out, 1);
-    EXPECT_NEAR(out[0], 0.0f, 1e-6f) << "beyond radius (1 + falloff): black";
+    EXPECT_NEAR(out[0].r, 0.0f, 1e-6f) << "beyond radius (1 + falloff): black";
     e.falloff = 0.0f;
     vignetteEffect(e, 299.0f, 150.0f, row, out, 2);
-    EXPECT_EQ(out[0], 0.8f) << "falloff 0: a hard edge, inside";
-    EXPECT_EQ(out[4], 0.0f) << "falloff 0: at the radius";
+    EXPECT_EQ(out[0].r, 0.8f) << "falloff 0: a hard edge, inside";
+    EXPECT_EQ(out[1].r, 0.0f) << "falloff 0: at the radius";
 }
 
 } // namespace

@@ -16,14 +16,10 @@ using pixeltest::Pixel;
 Pixel look(PhotoEffect effect, const Pixel& in, bool extrapolate = false)
 {
     const PhotoLook l = photoLook(effect);
-    return pixeltest::run(in, [&](const float* i, float* o, std::size_t n) { photoEffect(l, extrapolate, i, o, n); });
+    return pixeltest::run(in, [&](const CIPixel* i, CIPixel* o, int n) { photoEffect(l, extrapolate, i, o, n); });
 }
 
-// The sRGB-encoded colour of a linear pixel.
-Pixel encoded(const Pixel& p)
-{
-    return {srgbEncodeExact(p[0]), srgbEncodeExact(p[1]), srgbEncodeExact(p[2]), p[3]};
-}
+using pixeltest::encoded;
 
 TEST(LookMathTest, PhotoEffectRecipes)
 {
@@ -55,14 +51,9 @@ TEST(LookMathTest, PhotoEffectRecipes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Pixel got = look(c.effect, c.in);
-        if (got[3] > 0.0f)
-            for (int k = 0; k < 3; ++k)
-                got[std::size_t(k)] /= got[3];
-        Pixel want = c.wantEncoded;
-        want[0] /= want[3] > 0 ? want[3] : 1;
-        want[1] /= want[3] > 0 ? want[3] : 1;
-        want[2] /= want[3] > 0 ? want[3] : 1;
+        // Compared as straight sRGB-encoded colours.
+        const Pixel got = unpremultiplied(look(c.effect, c.in));
+        const Pixel want = unpremultiplied(c.wantEncoded);
         EXPECT_TRUE(pixeltest::near(encoded(got), want, 2e-4f));
     }
 }
@@ -97,7 +88,7 @@ const Pixel Xs{0.8f, 0.9f, 0.5f, 1}, Xd{0.5f, 0.7f, 0.9f, 1};
 Pixel compose(CompositeOperation op, const Pixel& s, const Pixel& d)
 {
     Pixel out{};
-    composite(op, s.data(), d.data(), out.data(), 1);
+    composite(op, &s, &d, &out, 1);
     return out;
 }
 
@@ -155,13 +146,13 @@ TEST(CompositeMathTest, LinearLightGreysAndClearAreas)
 {
     using Op = CompositeOperation;
     // Both images opaque sRGB mid grey: the 8-bit result shows the blend ran in linear light.
-    const Pixel g = grey(srgbDecodeExact(0.5f)); // sRGB 0.5, linear 0.2140
+    const Pixel g = grey(imaging::srgbToLinear(0.5f)); // sRGB 0.5, linear 0.2140
     const std::pair<Op, int> greys[] = {{Op::Multiply, 60},  {Op::Screen, 166},    {Op::Overlay, 85},
                                         {Op::HardLight, 85}, {Op::ColorDodge, 142}, {Op::Exclusion, 157},
                                         {Op::SoftLight, 96}, {Op::Divide, 255},     {Op::ColorBurn, 0},
                                         {Op::LinearDodge, 175}};
     for (const auto& [op, code] : greys)
-        EXPECT_EQ(pixeltest::code8(compose(op, g, g)[0]), code) << int(op);
+        EXPECT_EQ(pixeltest::code8(compose(op, g, g).r), code) << int(op);
 
     // Where the background is clear every blend mode shows the input unchanged and the
     // other way round; Minimum and Source In are clear there.
@@ -185,10 +176,10 @@ TEST(CompositeMathTest, LinearLightGreysAndClearAreas)
 TEST(CompositeMathTest, OutputMayAliasAnInput)
 {
     Pixel s = P1s;
-    composite(CompositeOperation::Screen, s.data(), P1d.data(), s.data(), 1);
+    composite(CompositeOperation::Screen, &s, &P1d, &s, 1);
     EXPECT_TRUE(pixeltest::near(s, {0.7f, 0.7f, 0.8f, 1}, 1e-6f));
     Pixel d = P2d;
-    composite(CompositeOperation::SourceAtop, P2s.data(), d.data(), d.data(), 1);
+    composite(CompositeOperation::SourceAtop, &P2s, &d, &d, 1);
     EXPECT_TRUE(pixeltest::near(d, {0.3f, 0, 0.3f, 0.6f}, 1e-6f));
 }
 
