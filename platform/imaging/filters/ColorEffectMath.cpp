@@ -31,16 +31,15 @@ void colorInvert(const CIPixel* in, CIPixel* out, int count)
 
 CIPixel GradientRow::at(float t) const
 {
-    if (pixels.empty())
+    if (count <= 0 || !pixels)
         return {};
-    if (pixels.size() == 1)
-        return pixels.front();
-    const int last = int(pixels.size()) - 1;
+    if (count == 1)
+        return pixels[0];
+    const int last = count - 1;
     const float p = clamp01(t) * float(last);
     const int i = std::min(int(p), last - 1);
     const float f = p - float(i);
-    const CIPixel& a = pixels[std::size_t(i)];
-    return a + (pixels[std::size_t(i) + 1] - a) * f;
+    return pixels[i] + (pixels[i + 1] - pixels[i]) * f;
 }
 
 void colorMap(const GradientRow& gradient, const CIPixel* in, CIPixel* out, int count)

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 namespace imaging::pixelmath {
 
@@ -26,10 +25,12 @@ void colorCrossPolynomial(const ColorCrossPolynomialParams& p, const CIPixel* in
 // rgb' = 1 - rgb on the straight colour.
 void colorInvert(const CIPixel* in, CIPixel* out, int count);
 
-// The gradient of CIColorMap: one row of premultiplied pixels, left to right. Luma 0 reads
-// the centre of the first pixel, luma 1 the centre of the last, linear in between.
+// The gradient of CIColorMap: a row of premultiplied pixels, left to right (not owned).
+// Luma 0 reads the centre of the first pixel, luma 1 the centre of the last, linear in
+// between; an empty row reads transparent.
 struct GradientRow {
-    std::vector<CIPixel> pixels;
+    const CIPixel* pixels = nullptr;
+    int count = 0;
     CIPixel at(float t) const;
 };
 void colorMap(const GradientRow& gradient, const CIPixel* in, CIPixel* out, int count);

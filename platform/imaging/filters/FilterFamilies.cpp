@@ -7,6 +7,10 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerCompositeOperationFilters(registry);
     registerGeometryFilters(registry);
     registerGeneratorFilters(registry);
+    registerBlendModeFilters(registry);
+    registerColorAdjustmentFilters(registry);
+    registerColorEffectFilters(registry);
+    registerLookFilters(registry);
 }
 
 } // namespace imaging

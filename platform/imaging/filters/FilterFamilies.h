@@ -12,5 +12,9 @@ void registerAllFilterFamilies(FilterRegistry& registry);
 void registerCompositeOperationFilters(FilterRegistry& registry); // CompositeOperations.cpp
 void registerGeometryFilters(FilterRegistry& registry);           // GeometryFilters.cpp
 void registerGeneratorFilters(FilterRegistry& registry);          // GeneratorFilters.cpp
+void registerBlendModeFilters(FilterRegistry& registry);          // BlendModeFilters.cpp
+void registerColorAdjustmentFilters(FilterRegistry& registry);    // ColorAdjustmentFilters.cpp
+void registerColorEffectFilters(FilterRegistry& registry);        // ColorEffectFilters.cpp
+void registerLookFilters(FilterRegistry& registry);               // LookFilters.cpp
 
 } // namespace imaging

@@ -171,9 +171,10 @@ TEST(ColorEffectMathTest, PolynomialInvertMapMonochrome)
     ColorCrossPolynomialParams redTimesGreen;
     redTimesGreen.channels[0] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
 
-    GradientRow blackToWhite{{{0, 0, 0, 1}, {1, 1, 1, 1}}};
-    GradientRow primaries{{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}};
-    GradientRow fading{{{1, 1, 1, 1}, {0, 0, 0, 0}}};
+    const CIPixel blackWhite[] = {{0, 0, 0, 1}, {1, 1, 1, 1}};
+    const CIPixel rgb[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const CIPixel whiteClear[] = {{1, 1, 1, 1}, {0, 0, 0, 0}};
+    const GradientRow blackToWhite{blackWhite, 2}, primaries{rgb, 3}, fading{whiteClear, 2};
     auto map = [](const GradientRow& g) {
         return with(&g, [](const GradientRow* r, const CIPixel* in, CIPixel* out, int n) { colorMap(*r, in, out, n); });
     };

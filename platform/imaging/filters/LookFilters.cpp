@@ -1,0 +1,85 @@
+// The fixed looks of the colour-effect family: the eight photo effects, CIThermal and
+// CIXRay. Their recipes are in LookMath.h.
+#include "imaging/CIFilterRegistry.h"
+#include "imaging/filters/ColorFilterSupport.h"
+#include "imaging/filters/FilterFamilies.h"
+#include "imaging/filters/LookMath.h"
+
+namespace imaging {
+
+namespace {
+
+using namespace pixelmath;
+using namespace colorfilters;
+
+struct LookArgs {
+    PhotoLook look;
+    bool extrapolate;
+};
+const CIColorKernel<LookArgs> kPhotoEffect("photoEffect", [](const CIColorSpan& s, const LookArgs& p) {
+    photoEffect(p.look, p.extrapolate, s.in[0], s.out, s.count);
+});
+const CIColorKernel<> kThermal("thermal", [](const CIColorSpan& s, const CINoParams&) { thermal(s.in[0], s.out, s.count); });
+const CIColorKernel<> kXRay("xRay", [](const CIColorSpan& s, const CINoParams&) { xRay(s.in[0], s.out, s.count); });
+
+template <PhotoEffect effect>
+CIImagePtr buildPhotoEffect(const CIFilterValues& in)
+{
+    const CIImagePtr image = in.image(kCIInputImageKey);
+    if (!image)
+        return nullptr;
+    return applyPerPixel(kPhotoEffect, image,
+                         LookArgs{photoLook(effect), in.number(QStringLiteral("inputExtrapolate")) != 0.0});
+}
+
+QStringList lookCategories(bool xmp)
+{
+    QStringList c{kCICategoryColorEffect, kCICategoryVideo, kCICategoryInterlaced, kCICategoryNonSquarePixels,
+                  kCICategoryStillImage, kCICategoryBuiltIn};
+    if (xmp)
+        c << kCICategoryXMPSerializable;
+    return c;
+}
+
+template <PhotoEffect effect>
+CIFilterDescription photoEffectFilter(const char* name, const char* displayName)
+{
+    return {
+        .name = QLatin1String(name),
+        .displayName = QLatin1String(displayName),
+        .categories = lookCategories(true),
+        .inputs = {CIFilterInput::image(),
+                   booleanInput(QStringLiteral("inputExtrapolate"), QStringLiteral("Extrapolate"), false)},
+        .build = buildPhotoEffect<effect>,
+    };
+}
+
+} // namespace
+
+void registerLookFilters(FilterRegistry& registry)
+{
+    registry.add(photoEffectFilter<PhotoEffect::Chrome>("CIPhotoEffectChrome", "Photo Effect Chrome"));
+    registry.add(photoEffectFilter<PhotoEffect::Fade>("CIPhotoEffectFade", "Photo Effect Fade"));
+    registry.add(photoEffectFilter<PhotoEffect::Instant>("CIPhotoEffectInstant", "Photo Effect Instant"));
+    registry.add(photoEffectFilter<PhotoEffect::Mono>("CIPhotoEffectMono", "Photo Effect Mono"));
+    registry.add(photoEffectFilter<PhotoEffect::Noir>("CIPhotoEffectNoir", "Photo Effect Noir"));
+    registry.add(photoEffectFilter<PhotoEffect::Process>("CIPhotoEffectProcess", "Photo Effect Process"));
+    registry.add(photoEffectFilter<PhotoEffect::Tonal>("CIPhotoEffectTonal", "Photo Effect Tonal"));
+    registry.add(photoEffectFilter<PhotoEffect::Transfer>("CIPhotoEffectTransfer", "Photo Effect Transfer"));
+    registry.add({
+        .name = QStringLiteral("CIThermal"),
+        .displayName = QStringLiteral("Thermal"),
+        .categories = lookCategories(false),
+        .inputs = {CIFilterInput::image()},
+        .build = buildPictureOnly<kThermal>,
+    });
+    registry.add({
+        .name = QStringLiteral("CIXRay"),
+        .displayName = QStringLiteral("X-Ray"),
+        .categories = lookCategories(false),
+        .inputs = {CIFilterInput::image()},
+        .build = buildPictureOnly<kXRay>,
+    });
+}
+
+} // namespace imaging
