@@ -1,0 +1,45 @@
+// The filters of the colour, look and compositing families, by category.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+namespace filternames {
+
+inline constexpr const char* kColorAdjustment[] = {
+    "CIColorClamp", "CIColorControls", "CIColorMatrix", "CIColorPolynomial", "CIExposureAdjust", "CIGammaAdjust",
+    "CIHueAdjust", "CILinearToSRGBToneCurve", "CISRGBToneCurveToLinear", "CIToneCurve", "CIVibrance",
+    "CIWhitePointAdjust"};
+
+inline constexpr const char* kColorEffect[] = {
+    "CIColorCrossPolynomial", "CIColorInvert", "CIColorMap", "CIColorMonochrome", "CIColorPosterize",
+    "CIFalseColor", "CIMaskToAlpha", "CIMaximumComponent", "CIMinimumComponent", "CIPhotoEffectChrome",
+    "CIPhotoEffectFade", "CIPhotoEffectInstant", "CIPhotoEffectMono", "CIPhotoEffectNoir", "CIPhotoEffectProcess",
+    "CIPhotoEffectTonal", "CIPhotoEffectTransfer", "CISepiaTone", "CIThermal", "CIVignette", "CIVignetteEffect",
+    "CIXRay"};
+
+// The compositing filters of this family (CIAdditionCompositing and CISourceOverCompositing
+// belong to the engine's core).
+inline constexpr const char* kComposite[] = {
+    "CIColorBlendMode", "CIColorBurnBlendMode", "CIColorDodgeBlendMode", "CIDarkenBlendMode",
+    "CIDifferenceBlendMode", "CIDivideBlendMode", "CIExclusionBlendMode", "CIHardLightBlendMode", "CIHueBlendMode",
+    "CILightenBlendMode", "CILinearBurnBlendMode", "CILinearDodgeBlendMode", "CILuminosityBlendMode",
+    "CIMaximumCompositing", "CIMinimumCompositing", "CIMultiplyBlendMode", "CIMultiplyCompositing",
+    "CIOverlayBlendMode", "CIPinLightBlendMode", "CISaturationBlendMode", "CIScreenBlendMode",
+    "CISoftLightBlendMode", "CISourceAtopCompositing", "CISourceInCompositing", "CISourceOutCompositing",
+    "CISubtractBlendMode"};
+
+inline constexpr auto kAll = [] {
+    struct All {
+        const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)];
+        const char* const* begin() const { return names; }
+        const char* const* end() const { return names + std::size(names); }
+    } all{};
+    std::size_t i = 0;
+    for (const char* n : kColorAdjustment) all.names[i++] = n;
+    for (const char* n : kColorEffect) all.names[i++] = n;
+    for (const char* n : kComposite) all.names[i++] = n;
+    return all;
+}();
+
+} // namespace filternames
