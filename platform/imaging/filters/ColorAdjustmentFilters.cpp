@@ -15,20 +15,14 @@ namespace {
 using namespace pixelmath;
 using namespace colorfilters;
 
-// The two category orders of the family's entries in the platform's listing.
-QStringList adjustmentCategories(bool extra = false)
+QStringList adjustmentCategories(bool xmpSerializable = false)
 {
-    QStringList c{kCICategoryColorAdjustment, kCICategoryVideo, kCICategoryStillImage, kCICategoryInterlaced,
-                  kCICategoryNonSquarePixels, kCICategoryBuiltIn};
-    if (extra)
-        c << kCICategoryXMPSerializable;
-    return c;
+    return colorCategories(kCICategoryColorAdjustment, ListingOrder::Earlier, xmpSerializable);
 }
 
 QStringList laterAdjustmentCategories()
 {
-    return {kCICategoryColorAdjustment, kCICategoryVideo, kCICategoryInterlaced, kCICategoryNonSquarePixels,
-            kCICategoryStillImage, kCICategoryBuiltIn};
+    return colorCategories(kCICategoryColorAdjustment, ListingOrder::Later);
 }
 
 // ---------------------------------------------------------------- kernels
@@ -184,11 +178,6 @@ CIFilterInput vectorInput(const char* key, const char* displayName, const CIVect
     return CIFilterInput::vector(QLatin1String(key), QLatin1String(displayName), type, defaultValue);
 }
 
-CIFilterInput scalar(const char* key, const char* displayName, double defaultValue)
-{
-    return CIFilterInput::number(QLatin1String(key), QLatin1String(displayName), kCIAttributeTypeScalar, defaultValue);
-}
-
 } // namespace
 
 void registerColorAdjustmentFilters(FilterRegistry& registry)
@@ -205,9 +194,9 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
         .name = QStringLiteral("CIColorControls"),
         .displayName = QStringLiteral("Color Controls"),
         .categories = adjustmentCategories(),
-        .inputs = {CIFilterInput::image(), scalar("inputSaturation", "Saturation", 1.0).min(0).slider(0, 2).identity(1),
-                   scalar("inputBrightness", "Brightness", 0.0).min(-1).slider(-1, 1).identity(0),
-                   scalar("inputContrast", "Contrast", 1.0).min(0).slider(0.25, 4).identity(1)},
+        .inputs = {CIFilterInput::image(), scalarInput("inputSaturation", "Saturation", 1.0).min(0).slider(0, 2).identity(1),
+                   scalarInput("inputBrightness", "Brightness", 0.0).min(-1).slider(-1, 1).identity(0),
+                   scalarInput("inputContrast", "Contrast", 1.0).min(0).slider(0.25, 4).identity(1)},
         .build = buildColorControls,
     });
     registry.add({
@@ -235,14 +224,14 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
         .name = QStringLiteral("CIExposureAdjust"),
         .displayName = QStringLiteral("Exposure Adjust"),
         .categories = adjustmentCategories(true),
-        .inputs = {CIFilterInput::image(), scalar(kEV, "EV", 0.0).slider(-10, 10).identity(0)},
+        .inputs = {CIFilterInput::image(), scalarInput(kEV, "EV", 0.0).slider(-10, 10).identity(0)},
         .build = buildScalar<kExposure, kEV, 0.0>,
     });
     registry.add({
         .name = QStringLiteral("CIGammaAdjust"),
         .displayName = QStringLiteral("Gamma Adjust"),
         .categories = adjustmentCategories(),
-        .inputs = {CIFilterInput::image(), scalar(kPower, "Power", 1.0).slider(0.25, 4).identity(1)},
+        .inputs = {CIFilterInput::image(), scalarInput(kPower, "Power", 1.0).slider(0.25, 4).identity(1)},
         .build = buildScalar<kGamma, kPower, 1.0>,
     });
     registry.add({
@@ -285,7 +274,7 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
         .name = QStringLiteral("CIVibrance"),
         .displayName = QStringLiteral("Vibrance"),
         .categories = adjustmentCategories(),
-        .inputs = {CIFilterInput::image(), scalar(kAmount, "Amount", 0.0).range(-1, 1).slider(-1, 1).identity(0)},
+        .inputs = {CIFilterInput::image(), scalarInput(kAmount, "Amount", 0.0).range(-1, 1).slider(-1, 1).identity(0)},
         .build = buildScalar<kVibrance, kAmount, 0.0>,
     });
     registry.add({

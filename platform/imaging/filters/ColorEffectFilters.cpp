@@ -200,25 +200,15 @@ CIImagePtr buildVignetteEffect(const CIFilterValues& in)
     return applyPerPixel(kVignetteEffect, image, p);
 }
 
-QStringList effectCategories(bool xmp = false)
+QStringList effectCategories(bool xmpSerializable = false)
 {
-    QStringList c{kCICategoryColorEffect, kCICategoryVideo, kCICategoryInterlaced, kCICategoryNonSquarePixels,
-                  kCICategoryStillImage, kCICategoryBuiltIn};
-    if (xmp)
-        c << kCICategoryXMPSerializable;
-    return c;
+    return colorCategories(kCICategoryColorEffect, ListingOrder::Later, xmpSerializable);
 }
 
 // The vignettes depend on the position, so they are not for non-square pixels.
 QStringList vignetteCategories()
 {
-    return {kCICategoryColorEffect, kCICategoryVideo, kCICategoryInterlaced, kCICategoryStillImage,
-            kCICategoryBuiltIn};
-}
-
-CIFilterInput scalar(const char* key, const char* displayName, double defaultValue)
-{
-    return CIFilterInput::number(QLatin1String(key), QLatin1String(displayName), kCIAttributeTypeScalar, defaultValue);
+    return colorCategories(kCICategoryColorEffect, ListingOrder::Later, false, false);
 }
 
 CIFilterInput coefficients(const char* key, const char* displayName, int one)
@@ -269,14 +259,14 @@ void registerColorEffectFilters(FilterRegistry& registry)
         .categories = effectCategories(),
         .inputs = {CIFilterInput::image(),
                    color("inputColor", "Color", CIColor(0.6, 0.45, 0.3, 1.0), kCIAttributeTypeOpaqueColor),
-                   scalar("inputIntensity", "Intensity", 1.0).min(0).slider(0, 1).identity(0)},
+                   scalarInput("inputIntensity", "Intensity", 1.0).min(0).slider(0, 1).identity(0)},
         .build = buildMonochrome,
     });
     registry.add({
         .name = QStringLiteral("CIColorPosterize"),
         .displayName = QStringLiteral("Color Posterize"),
         .categories = effectCategories(),
-        .inputs = {CIFilterInput::image(), scalar("inputLevels", "Levels", 6.0).min(1).slider(2, 30)},
+        .inputs = {CIFilterInput::image(), scalarInput("inputLevels", "Levels", 6.0).min(1).slider(2, 30)},
         .build = buildPosterize,
     });
     registry.add({
@@ -312,7 +302,7 @@ void registerColorEffectFilters(FilterRegistry& registry)
         .name = QStringLiteral("CISepiaTone"),
         .displayName = QStringLiteral("Sepia Tone"),
         .categories = effectCategories(true),
-        .inputs = {CIFilterInput::image(), scalar("inputIntensity", "Intensity", 1.0).min(0).slider(0, 1).identity(0)},
+        .inputs = {CIFilterInput::image(), scalarInput("inputIntensity", "Intensity", 1.0).min(0).slider(0, 1).identity(0)},
         .build = buildSepia,
     });
     registry.add({
@@ -320,8 +310,8 @@ void registerColorEffectFilters(FilterRegistry& registry)
         .displayName = QStringLiteral("Vignette"),
         .categories = vignetteCategories(),
         .inputs = {CIFilterInput::image(),
-                   scalar("inputIntensity", "Intensity", 0.0).range(-1, 1).slider(-1, 1).identity(0),
-                   scalar("inputRadius", "Radius", 1.0).range(0, 2).slider(0, 2)},
+                   scalarInput("inputIntensity", "Intensity", 0.0).range(-1, 1).slider(-1, 1).identity(0),
+                   scalarInput("inputRadius", "Radius", 1.0).range(0, 2).slider(0, 2)},
         .build = buildVignette,
     });
     registry.add({
@@ -335,8 +325,8 @@ void registerColorEffectFilters(FilterRegistry& registry)
                                          kCIAttributeTypeDistance, 150.0)
                        .min(0)
                        .slider(0, 2000),
-                   scalar("inputIntensity", "Intensity", 1.0).range(-1, 1).slider(-1, 1).identity(0),
-                   scalar("inputFalloff", "Falloff", 0.5).range(0, 1).slider(0, 1)},
+                   scalarInput("inputIntensity", "Intensity", 1.0).range(-1, 1).slider(-1, 1).identity(0),
+                   scalarInput("inputFalloff", "Falloff", 0.5).range(0, 1).slider(0, 1)},
         .build = buildVignetteEffect,
     });
 }

@@ -30,6 +30,33 @@ std::array<float, N> components(const CIVector& v)
     return out;
 }
 
+// The categories of a colour filter as the platform lists them: its earlier filters with
+// StillImage before Interlaced, its later ones after NonSquarePixels. Position-dependent
+// filters leave out NonSquarePixels.
+enum class ListingOrder { Earlier, Later };
+inline QStringList colorCategories(const QString& family, ListingOrder order, bool xmpSerializable = false,
+                                   bool nonSquarePixels = true)
+{
+    QStringList c{family, kCICategoryVideo};
+    if (order == ListingOrder::Earlier)
+        c << kCICategoryStillImage;
+    c << kCICategoryInterlaced;
+    if (nonSquarePixels)
+        c << kCICategoryNonSquarePixels;
+    if (order == ListingOrder::Later)
+        c << kCICategoryStillImage;
+    c << kCICategoryBuiltIn;
+    if (xmpSerializable)
+        c << kCICategoryXMPSerializable;
+    return c;
+}
+
+// A plain number input.
+inline CIFilterInput scalarInput(const char* key, const char* displayName, double defaultValue)
+{
+    return CIFilterInput::number(QLatin1String(key), QLatin1String(displayName), kCIAttributeTypeScalar, defaultValue);
+}
+
 // An on/off input: an NSNumber of type boolean.
 inline CIFilterInput booleanInput(const QString& key, const QString& displayName, bool defaultValue)
 {

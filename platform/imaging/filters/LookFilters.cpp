@@ -32,13 +32,9 @@ CIImagePtr buildPhotoEffect(const CIFilterValues& in)
                          LookArgs{photoLook(effect), in.number(QStringLiteral("inputExtrapolate")) != 0.0});
 }
 
-QStringList lookCategories(bool xmp)
+QStringList lookCategories(bool xmpSerializable)
 {
-    QStringList c{kCICategoryColorEffect, kCICategoryVideo, kCICategoryInterlaced, kCICategoryNonSquarePixels,
-                  kCICategoryStillImage, kCICategoryBuiltIn};
-    if (xmp)
-        c << kCICategoryXMPSerializable;
-    return c;
+    return colorCategories(kCICategoryColorEffect, ListingOrder::Later, xmpSerializable);
 }
 
 template <PhotoEffect effect>
