@@ -153,7 +153,7 @@ TEST(VectorAdditions, PointsAndComponents)
     EXPECT_EQ(vector, (CIVector{1, 9}));
 }
 
-TEST(ZoomStep, StepsGrowWithThePictureAndNeverStall)
+TEST(ZoomStep, StepsGrowWithThePictureSizeAndStayBounded)
 {
     struct Case {
         QSizeF size;
@@ -164,12 +164,13 @@ TEST(ZoomStep, StepsGrowWithThePictureAndNeverStall)
         { { 1000, 600 }, true, 4 },
         { { 1000, 600 }, false, 14 },
         { { 100, 50 }, false, 1 },
+        { { 100, 50 }, true, 0 }, // small pictures: a pinch is below one slider position
         { { 4100, 3000 }, false, 63 },
-        { { 100, 50 }, true, 1 },
-        { { 0, 0 }, false, 1 },
+        { { 0, 0 }, false, 0 },
+        { { -50, 10 }, false, 0 },
         { { 1e9, 1e9 }, false, 300 },
-        { { NAN, 10 }, true, 1 },
-        { { INFINITY, 10 }, false, 300 },
+        { { NAN, 10 }, true, 0 },
+        { { INFINITY, 10 }, false, 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(zoomInStep(c.size, c.gesture), c.step) << c.size.width() << "x" << c.size.height();
