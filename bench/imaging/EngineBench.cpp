@@ -121,10 +121,15 @@ void ourSourceOver(benchmark::State& state)
 
 // ---- libvips, the same pictures and equivalent work ----
 
+// The picture's bytes as an sRGB image with alpha (no copy).
 VipsImage* wrap(const QImage& img)
 {
-    return vips_image_new_from_memory(img.constBits(), size_t(img.sizeInBytes()), img.width(), img.height(), 4,
-                                      VIPS_FORMAT_UCHAR);
+    VipsImage* raw = vips_image_new_from_memory(img.constBits(), size_t(img.sizeInBytes()), img.width(), img.height(),
+                                                4, VIPS_FORMAT_UCHAR);
+    VipsImage* srgb = nullptr;
+    vips_copy(raw, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
+    g_object_unref(raw);
+    return srgb;
 }
 
 void render(VipsImage* image)
@@ -226,8 +231,11 @@ void vipsSourceOver(benchmark::State& state)
         VipsImage* bg = wrap(p.background);
         VipsImage* fg = wrap(p.foreground);
         VipsImage* out = nullptr;
-        vips_composite2(bg, fg, &out, VIPS_BLEND_MODE_OVER, "compositing_space", VIPS_INTERPRETATION_scRGB,
-                        "premultiplied", TRUE, nullptr);
+        if (vips_composite2(bg, fg, &out, VIPS_BLEND_MODE_OVER, "compositing_space", VIPS_INTERPRETATION_scRGB,
+                            "premultiplied", TRUE, nullptr)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
         VipsImage* back = toSrgb(out);
         render(back);
         for (VipsImage* i : {back, out, fg, bg})

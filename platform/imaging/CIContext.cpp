@@ -174,6 +174,27 @@ void copyBitmap(const imaging::BitmapNode& node, const PixelRect& r, QImage& out
     });
 }
 
+// A picture for the pixels of r, or a null one (logged) when memory runs out.
+QImage newPicture(const PixelRect& r, QImage::Format format)
+{
+    QImage out(r.width(), r.height(), format);
+    if (out.isNull())
+        qWarning("CIContext: no memory for a %d x %d picture", r.width(), r.height());
+    return out;
+}
+
+// Plans and renders image over r; store(y, x0, pixels, count) takes each rendered row.
+void renderRows(const CIImage& image, const PixelRect& r, const CIContext::Options& options,
+                const std::function<void(int, int, const CIPixel*, int)>& store)
+{
+    CIRenderContext ctx(options.colorManaged);
+    plan(ctx, image, r, options);
+    renderInto(ctx, image, r, tileSide(options, image), options.multithreaded, [&](const PixelRect& t, const CIPixel* px) {
+        for (int y = t.y0; y < t.y1; ++y)
+            store(y, t.x0, px + std::ptrdiff_t(y - t.y0) * t.width(), t.width());
+    });
+}
+
 } // namespace
 
 QImage CIContext::render(const CIImagePtr& image, const QRectF& rect) const
@@ -181,12 +202,8 @@ QImage CIContext::render(const CIImagePtr& image, const QRectF& rect) const
     PixelRect r;
     if (!acceptRect(image, rect, r))
         return QImage();
-    QImage out(r.width(), r.height(), QImage::Format_RGBA8888_Premultiplied);
-    if (out.isNull()) {
-        qWarning("CIContext: no memory for a %d x %d picture", r.width(), r.height());
-        return QImage();
-    }
-    if (!render(image, rect, out))
+    QImage out = newPicture(r, QImage::Format_RGBA8888_Premultiplied);
+    if (out.isNull() || !render(image, rect, out))
         return QImage();
     return out;
 }
@@ -205,15 +222,10 @@ bool CIContext::render(const CIImagePtr& image, const QRectF& rect, QImage& dest
         copyBitmap(*bitmap, r, destination, m_options.multithreaded);
         return true;
     }
-    CIRenderContext ctx(m_options.colorManaged);
-    plan(ctx, *image, r, m_options);
     const bool managed = m_options.colorManaged;
-    renderInto(ctx, *image, r, tileSide(m_options, *image), m_options.multithreaded,
-               [&](const PixelRect& t, const CIPixel* px) {
-                   for (int y = t.y0; y < t.y1; ++y)
-                       imaging::encodeRow8(px + std::ptrdiff_t(y - t.y0) * t.width(), t.width(),
-                                           destination.scanLine(r.y1 - 1 - y) + 4 * std::ptrdiff_t(t.x0 - r.x0), managed);
-               });
+    renderRows(*image, r, m_options, [&](int y, int x0, const CIPixel* px, int count) {
+        imaging::encodeRow8(px, count, destination.scanLine(r.y1 - 1 - y) + 4 * std::ptrdiff_t(x0 - r.x0), managed);
+    });
     return true;
 }
 
@@ -222,20 +234,12 @@ QImage CIContext::renderFloat(const CIImagePtr& image, const QRectF& rect) const
     PixelRect r;
     if (!acceptRect(image, rect, r))
         return QImage();
-    QImage out(r.width(), r.height(), QImage::Format_RGBA32FPx4_Premultiplied);
-    if (out.isNull()) {
-        qWarning("CIContext: no memory for a %d x %d picture", r.width(), r.height());
+    QImage out = newPicture(r, QImage::Format_RGBA32FPx4_Premultiplied);
+    if (out.isNull())
         return QImage();
-    }
-    CIRenderContext ctx(m_options.colorManaged);
-    plan(ctx, *image, r, m_options);
     const bool managed = m_options.colorManaged;
-    renderInto(ctx, *image, r, tileSide(m_options, *image), m_options.multithreaded,
-               [&](const PixelRect& t, const CIPixel* px) {
-                   for (int y = t.y0; y < t.y1; ++y)
-                       imaging::encodeRowFloat(px + std::ptrdiff_t(y - t.y0) * t.width(), t.width(),
-                                               reinterpret_cast<CIPixel*>(out.scanLine(r.y1 - 1 - y)) + (t.x0 - r.x0),
-                                               managed);
-               });
+    renderRows(*image, r, m_options, [&](int y, int x0, const CIPixel* px, int count) {
+        imaging::encodeRowFloat(px, count, reinterpret_cast<CIPixel*>(out.scanLine(r.y1 - 1 - y)) + (x0 - r.x0), managed);
+    });
     return out;
 }

@@ -3,71 +3,53 @@
 #include <algorithm>
 #include <cmath>
 
-CIFilterInput CIFilterInput::image(const QString& key, const QString& displayName)
+namespace {
+
+CIFilterInput makeInput(const QString& key, const QString& displayName, const QString& valueClass, const QString& type,
+                        const QVariant& defaultValue)
 {
     CIFilterInput in;
     in.key = key;
     in.displayName = displayName;
-    in.valueClass = kCIClassImage;
-    in.type = kCIAttributeTypeImage;
+    in.valueClass = valueClass;
+    in.type = type;
+    in.defaultValue = defaultValue;
     return in;
+}
+
+} // namespace
+
+CIFilterInput CIFilterInput::image(const QString& key, const QString& displayName)
+{
+    return makeInput(key, displayName, kCIClassImage, kCIAttributeTypeImage, QVariant());
 }
 
 CIFilterInput CIFilterInput::number(const QString& key, const QString& displayName, const QString& type,
                                     double defaultValue)
 {
-    CIFilterInput in;
-    in.key = key;
-    in.displayName = displayName;
-    in.valueClass = kCIClassNumber;
-    in.type = type;
-    in.defaultValue = defaultValue;
-    return in;
+    return makeInput(key, displayName, kCIClassNumber, type, defaultValue);
 }
 
 CIFilterInput CIFilterInput::vector(const QString& key, const QString& displayName, const QString& type,
                                     const CIVector& defaultValue)
 {
-    CIFilterInput in;
-    in.key = key;
-    in.displayName = displayName;
-    in.valueClass = kCIClassVector;
-    in.type = type;
-    in.defaultValue = QVariant::fromValue(defaultValue);
-    return in;
+    return makeInput(key, displayName, kCIClassVector, type, QVariant::fromValue(defaultValue));
 }
 
 CIFilterInput CIFilterInput::color(const QString& key, const QString& displayName, const CIColor& defaultValue,
                                    const QString& type)
 {
-    CIFilterInput in;
-    in.key = key;
-    in.displayName = displayName;
-    in.valueClass = kCIClassColor;
-    in.type = type;
-    in.defaultValue = QVariant::fromValue(defaultValue);
-    return in;
+    return makeInput(key, displayName, kCIClassColor, type, QVariant::fromValue(defaultValue));
 }
 
 CIFilterInput CIFilterInput::transform(const QString& key, const QString& displayName, const QTransform& defaultValue)
 {
-    CIFilterInput in;
-    in.key = key;
-    in.displayName = displayName;
-    in.valueClass = kCIClassTransform;
-    in.type = kCIAttributeTypeTransform;
-    in.defaultValue = QVariant::fromValue(defaultValue);
-    return in;
+    return makeInput(key, displayName, kCIClassTransform, kCIAttributeTypeTransform, QVariant::fromValue(defaultValue));
 }
 
 CIFilterInput CIFilterInput::string(const QString& key, const QString& displayName, const QString& defaultValue)
 {
-    CIFilterInput in;
-    in.key = key;
-    in.displayName = displayName;
-    in.valueClass = kCIClassString;
-    in.defaultValue = defaultValue;
-    return in;
+    return makeInput(key, displayName, kCIClassString, QString(), defaultValue);
 }
 
 CIFilterInput CIFilterInput::min(double v) const

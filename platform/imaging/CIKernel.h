@@ -48,6 +48,9 @@ struct CIColorSpan {
     CIRenderContext* context = nullptr;
 
     CIPixel match(const CIColor& color) const { return context->match(color); }
+    // The same spans as interleaved RGBA floats, for span functions written on float*.
+    const float* inFloats(int k) const { return reinterpret_cast<const float*>(in[k]); }
+    float* outFloats() const { return reinterpret_cast<float*>(out); }
 };
 
 // Loops for colour kernels; each inlines f into the span loop.

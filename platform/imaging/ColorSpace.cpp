@@ -1,5 +1,6 @@
 #include "imaging/ColorSpace.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -113,36 +114,39 @@ void encodeRow8(const CIPixel* src, int count, std::uint8_t* dst, bool colorMana
     }
 }
 
-void encodeRowFloat(const CIPixel* src, int count, CIPixel* dst, bool colorManaged)
+namespace {
+
+// Applies a transfer curve to the straight colour of each pixel, keeping alpha.
+template <float (*curve)(float)>
+void transferRow(const CIPixel* src, int count, CIPixel* dst)
 {
     for (int i = 0; i < count; ++i) {
         const CIPixel p = src[i];
-        if (!colorManaged) {
-            dst[i] = p;
-        } else if (p.a > 0.0f) {
+        if (p.a > 0.0f) {
             const float k = 1.0f / p.a;
-            dst[i] = {linearToSrgb(p.r * k) * p.a, linearToSrgb(p.g * k) * p.a,
-                      linearToSrgb(p.b * k) * p.a, p.a};
+            dst[i] = {curve(p.r * k) * p.a, curve(p.g * k) * p.a, curve(p.b * k) * p.a, p.a};
         } else {
-            dst[i] = {linearToSrgb(p.r), linearToSrgb(p.g), linearToSrgb(p.b), p.a};
+            dst[i] = {curve(p.r), curve(p.g), curve(p.b), p.a};
         }
     }
 }
 
+} // namespace
+
+void encodeRowFloat(const CIPixel* src, int count, CIPixel* dst, bool colorManaged)
+{
+    if (colorManaged)
+        transferRow<linearToSrgb>(src, count, dst);
+    else if (src != dst)
+        std::copy_n(src, count, dst);
+}
+
 void decodeRowFloat(const CIPixel* src, int count, CIPixel* dst, bool colorManaged)
 {
-    for (int i = 0; i < count; ++i) {
-        const CIPixel p = src[i];
-        if (!colorManaged) {
-            dst[i] = p;
-        } else if (p.a > 0.0f) {
-            const float k = 1.0f / p.a;
-            dst[i] = {srgbToLinear(p.r * k) * p.a, srgbToLinear(p.g * k) * p.a,
-                      srgbToLinear(p.b * k) * p.a, p.a};
-        } else {
-            dst[i] = {srgbToLinear(p.r), srgbToLinear(p.g), srgbToLinear(p.b), p.a};
-        }
-    }
+    if (colorManaged)
+        transferRow<srgbToLinear>(src, count, dst);
+    else if (src != dst)
+        std::copy_n(src, count, dst);
 }
 
 } // namespace imaging

@@ -42,45 +42,39 @@ bool isUsableTransform(const QTransform& t)
     return invertible;
 }
 
+namespace {
+
+// The bounding box of the four corners x0/x1 by y0/y1 mapped by t.
+QRectF mappedBox(const QTransform& t, double x0, double y0, double x1, double y1)
+{
+    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+    for (double x : {x0, x1})
+        for (double y : {y0, y1}) {
+            const double mx = t.m11() * x + t.m21() * y + t.dx();
+            const double my = t.m12() * x + t.m22() * y + t.dy();
+            lx = std::min(lx, mx);
+            hx = std::max(hx, mx);
+            ly = std::min(ly, my);
+            hy = std::max(hy, my);
+        }
+    return QRectF(lx, ly, hx - lx, hy - ly);
+}
+
+} // namespace
+
 QRectF mapExtent(const QTransform& t, const QRectF& r)
 {
     if (CIRectIsEmpty(r))
         return QRectF();
     if (CIRectIsInfinite(r))
         return CIRectInfinite();
-    const double xs[2] = {r.x(), r.x() + r.width()};
-    const double ys[2] = {r.y(), r.y() + r.height()};
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (double x : xs)
-        for (double y : ys) {
-            const double mx = t.m11() * x + t.m21() * y + t.dx();
-            const double my = t.m12() * x + t.m22() * y + t.dy();
-            x0 = std::min(x0, mx);
-            x1 = std::max(x1, mx);
-            y0 = std::min(y0, my);
-            y1 = std::max(y1, my);
-        }
-    const QRectF out(x0, y0, x1 - x0, y1 - y0);
-    if (!CIRectIsFinite(out))
-        return CIRectInfinite();
-    return out;
+    const QRectF out = mappedBox(t, r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    return CIRectIsFinite(out) ? out : CIRectInfinite();
 }
 
 QRectF mapPixelCentres(const QTransform& t, const PixelRect& rect)
 {
-    const double xs[2] = {rect.x0 + 0.5, rect.x1 - 0.5};
-    const double ys[2] = {rect.y0 + 0.5, rect.y1 - 0.5};
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (double x : xs)
-        for (double y : ys) {
-            const double mx = t.m11() * x + t.m21() * y + t.dx();
-            const double my = t.m12() * x + t.m22() * y + t.dy();
-            x0 = std::min(x0, mx);
-            x1 = std::max(x1, mx);
-            y0 = std::min(y0, my);
-            y1 = std::max(y1, my);
-        }
-    return QRectF(x0, y0, x1 - x0, y1 - y0);
+    return mappedBox(t, rect.x0 + 0.5, rect.y0 + 0.5, rect.x1 - 0.5, rect.y1 - 0.5);
 }
 
 // ---- BitmapNode ----
