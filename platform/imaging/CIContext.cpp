@@ -22,10 +22,6 @@ using imaging::PixelRect;
 
 namespace {
 
-// A buffer rendered once per render may hold at most this many pixels (1 GiB of floats);
-// larger inputs are read tile by tile instead.
-constexpr std::int64_t kMaxCachedPixels = std::int64_t(1) << 26;
-
 int tileSide(const CIContext::Options& options, const CIImage& root)
 {
     if (options.tileSize > 0)
@@ -108,7 +104,7 @@ void plan(CIRenderContext& ctx, const CIImage& root, const PixelRect& r, const C
             || dynamic_cast<const imaging::EmptyNode*>(node))
             continue;
         const PixelRect region = wanted[node];
-        if (region.isEmpty() || region.area() > kMaxCachedPixels)
+        if (region.isEmpty() || region.area() > options.cacheLimitPixels)
             continue;
         CIRenderContext::Cached cached;
         cached.rect = region;

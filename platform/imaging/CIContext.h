@@ -23,6 +23,9 @@ public:
         bool multithreaded = true;
         // Side of the square tiles; 0 lets the engine choose (about 256, less for deep graphs).
         int tileSize = 0;
+        // The largest input (in pixels, 16 bytes each) rendered once per render for the
+        // nodes that read it all over; larger ones are read piece by piece instead.
+        std::int64_t cacheLimitPixels = std::int64_t(1) << 26;
     };
 
     CIContext() = default;

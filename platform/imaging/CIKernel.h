@@ -30,6 +30,7 @@
 #include "imaging/CIImage.h"
 #include "imaging/CIRenderContext.h"
 #include "imaging/CISampler.h"
+#include "imaging/RenderPieces.h"
 
 #include <array>
 #include <initializer_list>
@@ -186,8 +187,9 @@ struct CIWarpSpan {
 
 namespace imaging {
 
-// Shared by the warp node: the per-thread row of positions and the sampling loop.
-CIWarpPosition* warpPositions(int count);
+// The source rectangle the positions of piece (a part of rect, whose positions are stored
+// row by row) fall in; NaN positions are left out.
+QRectF positionBounds(const CIWarpPosition* positions, const PixelRect& rect, const PixelRect& piece);
 void sampleRow(const CISamplerView& sampler, const CIWarpPosition* positions, int count, CIPixel* out);
 
 template <class Params>
@@ -202,6 +204,8 @@ public:
     {
     }
 
+    // Without a region function the region is found from the positions themselves while
+    // rendering; for planning the whole input may be read.
     PixelRect regionOfInterest(std::size_t, const PixelRect& rect) const override
     {
         const PixelRect source = inputs().front()->pixelExtent();
@@ -209,23 +213,32 @@ public:
             return source;
         return sampledRegion(m_roi(rect.toRectF(), m_params), source, m_wrap);
     }
-    bool readsWholeInput(std::size_t) const override { return m_roi == nullptr; }
 
     void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
     {
         const CIImage& input = *inputs().front();
-        const OwnedView src = ctx.view(input, regionOfInterest(0, rect));
-        const CISamplerView sampler(src.view, input.pixelExtent(), input.extent(), m_filter, m_wrap);
+        const int w = rect.width();
+        Scratch<CIWarpPosition> positions(std::size_t(rect.area()));
         CIWarpSpan span;
-        span.count = rect.width();
+        span.count = w;
         span.x = rect.x0;
         span.context = &ctx;
         for (int y = rect.y0; y < rect.y1; ++y) {
             span.y = y;
-            span.source = warpPositions(span.count);
+            span.source = positions.data() + std::ptrdiff_t(y - rect.y0) * w;
             m_fn(span, m_params);
-            sampleRow(sampler, span.source, span.count, dst + std::ptrdiff_t(y - rect.y0) * stride);
         }
+        auto regionOf = [&](const PixelRect& piece) {
+            const QRectF wanted = m_roi ? m_roi(piece.toRectF(), m_params) : positionBounds(positions.data(), rect, piece);
+            return PieceRegion{sampledRegion(wanted, input.pixelExtent(), m_wrap)};
+        };
+        renderInPieces(rect, dst, stride, regionOf, [&](const PixelRect& piece, CIPixel* out, std::ptrdiff_t, const PieceRegion& r) {
+            const OwnedView src = ctx.view(input, r.region);
+            const CISamplerView sampler(src.view, input.pixelExtent(), input.extent(), m_filter, m_wrap);
+            for (int y = piece.y0; y < piece.y1; ++y)
+                sampleRow(sampler, positions.data() + std::ptrdiff_t(y - rect.y0) * w + (piece.x0 - rect.x0),
+                          piece.width(), out + std::ptrdiff_t(y - piece.y0) * stride);
+        });
     }
 
 private:
@@ -244,7 +257,7 @@ class CIWarpKernel {
 public:
     using Function = void (*)(const CIWarpSpan&, const Params&);
     // The source rectangle that the positions of a destination rectangle fall in. Without
-    // one the kernel may read its input anywhere, and the input is rendered whole.
+    // one the engine finds it from the positions the kernel gives.
     using RegionFunction = QRectF (*)(const QRectF& destination, const Params&);
     constexpr CIWarpKernel(const char* name, Function fn, RegionFunction roi = nullptr)
         : m_name(name), m_fn(fn), m_roi(roi)

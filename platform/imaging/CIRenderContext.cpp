@@ -3,6 +3,8 @@
 #include "imaging/CIImage.h"
 #include "imaging/ColorSpace.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,56 +13,6 @@ namespace imaging {
 
 namespace {
 
-// Per-thread free list of pixel blocks. Blocks come in powers of two so that the few
-// sizes a render asks for are served again and again.
-class ScratchPool {
-public:
-    CIPixel* acquire(std::size_t pixels, std::size_t& capacity)
-    {
-        std::size_t best = m_free.size();
-        for (std::size_t i = 0; i < m_free.size(); ++i)
-            if (m_free[i].capacity >= pixels && (best == m_free.size() || m_free[i].capacity < m_free[best].capacity))
-                best = i;
-        if (best < m_free.size()) {
-            Block b = std::move(m_free[best]);
-            m_free.erase(m_free.begin() + std::ptrdiff_t(best));
-            m_held -= b.capacity;
-            capacity = b.capacity;
-            return b.pixels.release();
-        }
-        capacity = 4096;
-        while (capacity < pixels)
-            capacity *= 2;
-        return new CIPixel[capacity];
-    }
-
-    void release(CIPixel* data, std::size_t capacity)
-    {
-        // Keep at most 16 Mi pixels (256 MiB) per thread; larger leftovers are freed.
-        constexpr std::size_t kMaxHeld = std::size_t(1) << 24;
-        if (m_held + capacity > kMaxHeld) {
-            delete[] data;
-            return;
-        }
-        m_free.push_back({std::unique_ptr<CIPixel[]>(data), capacity});
-        m_held += capacity;
-    }
-
-private:
-    struct Block {
-        std::unique_ptr<CIPixel[]> pixels;
-        std::size_t capacity;
-    };
-    std::vector<Block> m_free;
-    std::size_t m_held = 0;
-};
-
-ScratchPool& pool()
-{
-    thread_local ScratchPool p;
-    return p;
-}
-
 void clearRows(CIPixel* dst, std::ptrdiff_t stride, int width, int height)
 {
     for (int y = 0; y < height; ++y)
@@ -68,43 +20,6 @@ void clearRows(CIPixel* dst, std::ptrdiff_t stride, int width, int height)
 }
 
 } // namespace
-
-ScratchBuffer::ScratchBuffer(std::size_t pixels)
-{
-    m_data = pool().acquire(std::max<std::size_t>(pixels, 1), m_capacity);
-}
-
-ScratchBuffer::~ScratchBuffer()
-{
-    release();
-}
-
-ScratchBuffer::ScratchBuffer(ScratchBuffer&& other) noexcept
-    : m_data(other.m_data), m_capacity(other.m_capacity)
-{
-    other.m_data = nullptr;
-    other.m_capacity = 0;
-}
-
-ScratchBuffer& ScratchBuffer::operator=(ScratchBuffer&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_data = other.m_data;
-        m_capacity = other.m_capacity;
-        other.m_data = nullptr;
-        other.m_capacity = 0;
-    }
-    return *this;
-}
-
-void ScratchBuffer::release()
-{
-    if (m_data)
-        pool().release(m_data, m_capacity);
-    m_data = nullptr;
-    m_capacity = 0;
-}
 
 } // namespace imaging
 
@@ -153,6 +68,12 @@ imaging::OwnedView CIRenderContext::view(const CIImage& image, const PixelRect& 
     imaging::OwnedView v;
     if (const Cached* c = cached(&image); c && c->rect.contains(rect)) {
         v.view = {c->pixels.get(), c->rect.width(), c->rect};
+        return v;
+    }
+    if (rect.area() > kMaxViewPixels) {
+        if (!m_warnedLargeView.exchange(true))
+            qWarning("CIRenderContext: a region of %d x %d pixels is too large to render; it reads transparent",
+                     rect.width(), rect.height());
         return v;
     }
     v.storage = imaging::ScratchBuffer(std::size_t(std::max<std::int64_t>(rect.area(), 1)));

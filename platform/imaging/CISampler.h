@@ -43,6 +43,7 @@ namespace imaging {
 PixelRect sampledRegion(const QRectF& positions, const PixelRect& sourcePixels, CISampler::Wrap wrap);
 
 // Bilinear and nearest reads of rendered pixels; taps outside view.rect are transparent.
+// The linear read sits in every resampling loop, so it is always inlined.
 inline CIPixel tap(const PixelView& v, int x, int y)
 {
     if (x < v.rect.x0 || x >= v.rect.x1 || y < v.rect.y0 || y >= v.rect.y1)
@@ -50,7 +51,7 @@ inline CIPixel tap(const PixelView& v, int x, int y)
     return v.row(y)[x - v.rect.x0];
 }
 
-inline CIPixel lerp4(CIPixel p00, CIPixel p10, CIPixel p01, CIPixel p11, float fx, float fy)
+[[gnu::always_inline]] inline CIPixel lerp4(CIPixel p00, CIPixel p10, CIPixel p01, CIPixel p11, float fx, float fy)
 {
     const float gx = 1.0f - fx, gy = 1.0f - fy;
     return {(p00.r * gx + p10.r * fx) * gy + (p01.r * gx + p11.r * fx) * fy,
@@ -64,7 +65,7 @@ inline bool inSampleRange(double v)
     return v > -double(kMaxPixelCoordinate) && v < double(kMaxPixelCoordinate); // false for NaN
 }
 
-inline CIPixel sampleLinear(const PixelView& v, double x, double y)
+[[gnu::always_inline]] inline CIPixel sampleLinear(const PixelView& v, double x, double y)
 {
     const double u = x - 0.5, w = y - 0.5;
     if (!inSampleRange(u) || !inSampleRange(w))

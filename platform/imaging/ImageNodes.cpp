@@ -2,6 +2,7 @@
 
 #include "imaging/CISampler.h"
 #include "imaging/ColorSpace.h"
+#include "imaging/RenderPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,40 +144,28 @@ void AffineNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* ds
 
 void AffineNode::renderPart(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
 {
-    const PixelRect roi = regionOfInterest(0, rect);
-    if (roi.isEmpty()) {
-        clearRect(dst, stride, rect.width(), rect.height());
-        return;
-    }
-    // Strong minification makes the source region of a tile far larger than the tile:
-    // split the tile until the region it reads stays in proportion (a single pixel reads
-    // four source pixels), so that sparse reads never render the whole source.
-    if (roi.area() > 4 * rect.area() + 16384 && rect.area() > 1) {
-        if (rect.width() >= rect.height()) {
-            const int mid = rect.x0 + rect.width() / 2;
-            renderPart(ctx, {rect.x0, rect.y0, mid, rect.y1}, dst, stride);
-            renderPart(ctx, {mid, rect.y0, rect.x1, rect.y1}, dst + (mid - rect.x0), stride);
-        } else {
-            const int mid = rect.y0 + rect.height() / 2;
-            renderPart(ctx, {rect.x0, rect.y0, rect.x1, mid}, dst, stride);
-            renderPart(ctx, {rect.x0, mid, rect.x1, rect.y1}, dst + std::ptrdiff_t(mid - rect.y0) * stride, stride);
-        }
-        return;
-    }
-    const OwnedView src = ctx.view(*source(), roi);
     const double a = m_inverse.m11(), b = m_inverse.m12(), c = m_inverse.m21(), d = m_inverse.m22();
     const double tx = m_inverse.dx(), ty = m_inverse.dy();
-    for (int y = rect.y0; y < rect.y1; ++y) {
-        const double yc = y + 0.5;
-        // Positions depend on the pixel's own coordinates only, never on where a tile
-        // starts, so every tiling of a render gives the same bits.
-        const double rowX = c * yc + tx, rowY = d * yc + ty;
-        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
-        for (int x = rect.x0; x < rect.x1; ++x) {
-            const double xc = x + 0.5;
-            out[x - rect.x0] = sampleLinear(src.view, a * xc + rowX, b * xc + rowY);
-        }
-    }
+    renderInPieces(
+        rect, dst, stride, [&](const PixelRect& piece) { return PieceRegion{regionOfInterest(0, piece)}; },
+        [&](const PixelRect& piece, CIPixel* out0, std::ptrdiff_t, const PieceRegion& r) {
+            if (r.region.isEmpty()) {
+                clearRect(out0, stride, piece.width(), piece.height());
+                return;
+            }
+            const OwnedView src = ctx.view(*source(), r.region);
+            for (int y = piece.y0; y < piece.y1; ++y) {
+                const double yc = y + 0.5;
+                // Positions depend on the pixel's own coordinates only, never on where a
+                // tile or piece starts, so every tiling of a render gives the same bits.
+                const double rowX = c * yc + tx, rowY = d * yc + ty;
+                CIPixel* out = out0 + std::ptrdiff_t(y - piece.y0) * stride;
+                for (int x = piece.x0; x < piece.x1; ++x) {
+                    const double xc = x + 0.5;
+                    out[x - piece.x0] = sampleLinear(src.view, a * xc + rowX, b * xc + rowY);
+                }
+            }
+        });
 }
 
 // ---- CropNode ----
@@ -262,40 +251,97 @@ PixelRect TileNode::regionOfInterest(std::size_t, const PixelRect&) const
     return inputs().front()->pixelExtent();
 }
 
+namespace {
+
+// Folds v (relative to the first pixel centre of a period) into the period: the two taps
+// of a linear read and the weight of the second.
+inline void wrapTaps(double v, int period, int& i0, int& i1, float& f)
+{
+    double m = std::fmod(v, double(period));
+    if (m < 0)
+        m += period;
+    if (!(m >= 0 && m < period))
+        m = 0; // NaN, or rounding up to exactly the period
+    const double fl = std::floor(m);
+    i0 = int(fl);
+    f = float(m - fl);
+    i1 = i0 + 1 == period ? 0 : i0 + 1;
+}
+
+// The taps' range along one axis, within one period when they fit in one: [lo, hi) in
+// period coordinates, or false when they cross a wrap or span a period.
+bool tapRange(double first, double last, int period, int& lo, int& hi)
+{
+    if (!(last - first < period - 2)) // also false for NaN
+        return false;
+    const double l = std::floor(first - 1e-6), h = std::floor(last + 1e-6) + 1;
+    const double k = std::floor(l / period);
+    if (std::floor(h / period) != k)
+        return false;
+    lo = int(l - k * period);
+    hi = int(h - k * period) + 1;
+    return true;
+}
+
+} // namespace
+
 void TileNode::render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
 {
-    const PixelRect tile = inputs().front()->pixelExtent();
-    const OwnedView src = ctx.view(*inputs().front(), tile);
+    const CIImage& source = *inputs().front();
+    const PixelRect tile = source.pixelExtent();
     const int w = tile.width(), h = tile.height();
     const double a = m_inverse.m11(), b = m_inverse.m12(), c = m_inverse.m21(), d = m_inverse.m22();
-    const double tx = m_inverse.dx(), ty = m_inverse.dy();
-    auto wrap = [](double v, int period, int& i0, int& i1, float& f) {
-        // v is relative to the tile's first pixel centre; fold it into one period.
-        double m = std::fmod(v, double(period));
-        if (m < 0)
-            m += period;
-        if (!(m >= 0 && m < period))
-            m = 0; // NaN, or rounding to exactly the period
-        const double fl = std::floor(m);
-        i0 = int(fl);
-        f = float(m - fl);
-        i1 = i0 + 1 == period ? 0 : i0 + 1;
-    };
-    for (int y = rect.y0; y < rect.y1; ++y) {
-        const double yc = y + 0.5;
-        const double rowX = c * yc + tx - tile.x0 - 0.5, rowY = d * yc + ty - tile.y0 - 0.5;
-        CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
-        for (int x = rect.x0; x < rect.x1; ++x) {
-            const double xc = x + 0.5;
-            int i0, i1, j0, j1;
-            float fx, fy;
-            wrap(a * xc + rowX, w, i0, i1, fx);
-            wrap(b * xc + rowY, h, j0, j1, fy);
-            const CIPixel* r0 = src.view.row(tile.y0 + j0) + (tile.x0 - src.view.rect.x0);
-            const CIPixel* r1 = src.view.row(tile.y0 + j1) + (tile.x0 - src.view.rect.x0);
-            out[x - rect.x0] = lerp4(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+    const double tx = m_inverse.dx() - tile.x0 - 0.5, ty = m_inverse.dy() - tile.y0 - 0.5;
+
+    // The one sampling loop every path shares; fetch(i, j) reads the tile's pixel (i, j).
+    auto sampleInto = [&](const PixelRect& piece, CIPixel* out0, const auto& fetch) {
+        for (int y = piece.y0; y < piece.y1; ++y) {
+            const double yc = y + 0.5;
+            const double rowX = c * yc + tx, rowY = d * yc + ty;
+            CIPixel* out = out0 + std::ptrdiff_t(y - piece.y0) * stride;
+            for (int x = piece.x0; x < piece.x1; ++x) {
+                const double xc = x + 0.5;
+                int i0, i1, j0, j1;
+                float fx, fy;
+                wrapTaps(a * xc + rowX, w, i0, i1, fx);
+                wrapTaps(b * xc + rowY, h, j0, j1, fy);
+                out[x - piece.x0] = lerp4(fetch(i0, j0), fetch(i1, j0), fetch(i0, j1), fetch(i1, j1), fx, fy);
+            }
         }
+    };
+    auto fromView = [&](const PixelView& v) {
+        return [&v, &tile](int i, int j) { return v.row(tile.y0 + j)[tile.x0 + i - v.rect.x0]; };
+    };
+
+    // A source rendered once for this render serves every tile directly.
+    if (const CIRenderContext::Cached* cached = ctx.cached(&source); cached && cached->rect.contains(tile)) {
+        const PixelView whole{cached->pixels.get(), cached->rect.width(), cached->rect};
+        sampleInto(rect, dst, fromView(whole));
+        return;
     }
+    // Otherwise each piece reads the part of one period its taps fall in.
+    auto regionOf = [&](const PixelRect& piece) {
+        const QRectF p = mapPixelCentres(m_inverse, piece);
+        int x0, x1, y0, y1;
+        if (!tapRange(p.x() - tile.x0 - 0.5, p.x() + p.width() - tile.x0 - 0.5, w, x0, x1)
+            || !tapRange(p.y() - tile.y0 - 0.5, p.y() + p.height() - tile.y0 - 0.5, h, y0, y1))
+            return PieceRegion{{}, false};
+        return PieceRegion{PixelRect{tile.x0 + std::max(x0, 0), tile.y0 + std::max(y0, 0), tile.x0 + std::min(x1, w),
+                                     tile.y0 + std::min(y1, h)}};
+    };
+    renderInPieces(rect, dst, stride, regionOf, [&](const PixelRect& piece, CIPixel* out, std::ptrdiff_t, const PieceRegion& r) {
+        if (r.compact) {
+            const OwnedView v = ctx.view(source, r.region);
+            sampleInto(piece, out, fromView(v.view));
+            return;
+        }
+        // A single pixel whose taps straddle a wrap: read each tap on its own.
+        sampleInto(piece, out, [&](int i, int j) {
+            CIPixel p;
+            ctx.render(source, {tile.x0 + i, tile.y0 + j, tile.x0 + i + 1, tile.y0 + j + 1}, &p, 1);
+            return p;
+        });
+    });
 }
 
 } // namespace imaging

@@ -174,3 +174,21 @@ TEST(Render, TiledParallelRenderEqualsSingleThreadedReference)
         EXPECT_EQ(0, std::memcmp(floatReference.constBits(), floatTiled.constBits(), std::size_t(floatTiled.sizeInBytes())));
     }
 }
+
+TEST(Render, InputsTooLargeToRenderOnceAreReadPieceByPiece)
+{
+    // A tiled, rotated and a freely warped picture, rendered with and without their
+    // source rendered once: the pieces must give the same bits as the whole.
+    const CIImagePtr pic = CIImage::imageWithQImage(bytes8(37, 29, [](int x, int y) { return qRgba(x * 6, y * 8, (x * y) % 256, 255); }));
+    auto tile = CIFilter::filterWithName("CIAffineTile");
+    tile->setValue(kCIInputImageKey, QVariant::fromValue(pic));
+    tile->setValue("inputTransform", QVariant::fromValue(QTransform().rotate(17).scale(1.7, 0.8)));
+    for (const QTransform& t : {QTransform().rotate(17).scale(1.7, 0.8), QTransform(), QTransform::fromScale(0.05, 0.05)}) {
+        tile->setValue("inputTransform", QVariant::fromValue(t));
+        const CIImagePtr out = tile->outputImage();
+        const QRectF rect(-60, -50, 150, 120);
+        const QImage whole = CIContext({.colorManaged = false}).render(out, rect);
+        const QImage pieces = CIContext({.colorManaged = false, .cacheLimitPixels = 0}).render(out, rect);
+        EXPECT_EQ(whole, pieces);
+    }
+}
