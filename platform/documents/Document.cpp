@@ -57,7 +57,7 @@ Document::Document(QObject* parent)
 
 Document::~Document()
 {
-    for (const QPointer<QWidget>& window : std::as_const(windows_))
+    for (const QPointer<QWidget>& window : std::as_const(ownedWindows_))
         delete window.data();
 }
 
@@ -139,11 +139,13 @@ void Document::updateChangeCount(Change change)
 
 // --- windows
 
-void Document::addWindow(QWidget* window)
+void Document::addWindow(QWidget* window, WindowOwner owner)
 {
     if (!window || windows().contains(window))
         return;
     windows_.append(window);
+    if (owner == WindowOwner::Document)
+        ownedWindows_.append(window);
     window->installEventFilter(this);
     setWindowTitleOf(window, displayName());
     window->setWindowModified(isDocumentEdited());

@@ -21,8 +21,8 @@ class SavePanel;
 //
 // Subclasses read and write their contents by type (readFromData / dataOfType, or the file
 // forms), make their windows in makeWindowControllers, and may adjust the save panel in
-// prepareSavePanel. The document owns the windows it is given; closing the document closes
-// and deletes them, and closing one of its windows asks first when there are unsaved edits.
+// prepareSavePanel. Closing the document closes its windows (and deletes those it owns), and
+// closing one of its windows asks first when there are unsaved edits.
 // A revert forgets the undo steps.
 class Document : public QObject {
     Q_OBJECT
@@ -67,10 +67,12 @@ public:
     bool isDocumentEdited() const { return changeCount_ != 0; }
 
     // --- windows
+    enum class WindowOwner { Document, Caller };
     virtual void makeWindowControllers() {}
-    // Takes the window; its title follows the document's name, its modified marker the
-    // document's edits, and closing it closes the document (after the question).
-    void addWindow(QWidget* window);
+    // Shows the document in `window`: its title follows the document's name, its modified
+    // marker the document's edits, and closing it closes the document (after the question).
+    // The document deletes the window with itself unless the caller keeps it.
+    void addWindow(QWidget* window, WindowOwner owner = WindowOwner::Document);
     QList<QWidget*> windows() const;
     QWidget* window() const; // the first window, or null
     void showWindows();
@@ -151,6 +153,7 @@ private:
     int untitledNumber_ = 0;
     int changeCount_ = 0;
     QList<QPointer<QWidget>> windows_;
+    QList<QPointer<QWidget>> ownedWindows_;
     QString saveType_;
     SavePanel* savePanel_ = nullptr;
     bool closing_ = false;

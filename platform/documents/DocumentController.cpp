@@ -28,6 +28,11 @@ DocumentController::DocumentController(DocumentTypes types, QObject* parent)
 {
     if (!gShared)
         gShared = this;
+    // Remember the document whose window was active last, for commands given from dialogs.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (Document* active = documentForWindow(QApplication::activeWindow()))
+            lastActive_ = active;
+    });
 }
 
 DocumentController::~DocumentController()
@@ -197,6 +202,8 @@ Document* DocumentController::currentDocument() const
 {
     if (Document* active = documentForWindow(QApplication::activeWindow()))
         return active;
+    if (lastActive_ && documents().contains(lastActive_.data()))
+        return lastActive_.data();
     return documents_.empty() ? nullptr : documents_.back().get();
 }
 

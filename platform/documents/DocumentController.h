@@ -55,7 +55,8 @@ public:
     bool hasEditedDocuments() const;
     Document* documentForWindow(const QWidget* window) const;
     Document* documentForFileName(const QString& path) const;
-    // The document of the active window; without one, the document added last.
+    // The document of the active window; while another window is active (a dialog), the
+    // document whose window was active last; without one, the document added last.
     Document* currentDocument() const;
     // The lowest untitled number no open untitled document has.
     int nextUntitledNumber() const;
@@ -85,4 +86,5 @@ private:
     DocumentFactory factory_;
     std::vector<std::unique_ptr<Document>> documents_;
     QString lastOpenDirectory_;
+    QPointer<Document> lastActive_;
 };

@@ -160,6 +160,19 @@ TEST_F(ControllerTest, QuitReviewsEachEditedDocumentAndStopsAtCancel)
     EXPECT_TRUE(controller->documents().isEmpty());
 }
 
+TEST_F(ControllerTest, DocumentDeletesOnlyTheWindowsItOwns)
+{
+    TestDocument* document = untitled(); // its first window belongs to it
+    QPointer<QWidget> owned = document->window();
+    QWidget kept;
+    document->addWindow(&kept, Document::WindowOwner::Caller);
+    EXPECT_EQ(Document::windowTitleOf(&kept), QStringLiteral("Untitled"));
+    document->close();
+    flushDeletes();
+    EXPECT_TRUE(owned.isNull());
+    EXPECT_FALSE(kept.isVisible());
+}
+
 TEST_F(ControllerTest, CurrentDocumentIsTheActiveWindowsElseTheLast)
 {
     EXPECT_EQ(controller->currentDocument(), nullptr);
