@@ -1,15 +1,22 @@
+#include "CEDocumentController.h"
+#include "foundation/Preferences.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
     QApplication::setApplicationName(QStringLiteral("Lumitrope"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumitrope"));
+    QApplication::setDesktopFileName(QStringLiteral("org.orravane.Lumitrope"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumitrope"));
-    window.resize(960, 640);
-    window.show();
+    // Two switches start on; everything else writes its own defaults when first needed.
+    CEDocumentController::writeStartupDefaults(Preferences::standardUserDefaults());
+
+    CEDocumentController controller;
+    // Files handed over by the desktop (the .desktop file's %F) open as documents.
+    controller.finishLaunching(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "DocumentHeader.h"
+#include "IWindowController.h"
+#include "documents/Document.h"
+#include "graphics/Picture.h"
+#include "imaging/CIImage.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Preferences;
+
+// The picture document: one per window, owning every picture its window shows or works on.
+//
+// Filters mode (bFilter true) works on a picture that was opened, pasted or sampled; generator
+// mode (bFilter false) lets the generators draw on a blank canvas of the generator size. The
+// window decides when the mode changes; the document keeps the pictures of both modes, answers
+// the current one (srcImage), and keeps filters mode's file name, type and window title in a
+// DocumentHeader while the window shows the generators.
+class CEDocument : public Document {
+    Q_OBJECT
+public:
+    static const QString generatorWidthKey;  // "LMXWidthGeneratorImage"
+    static const QString generatorHeightKey; // "LMXHeightGeneratorImage"
+    static const QString borderShadowKey;    // "RecentBorderShadow"
+    static const QString recentExportFormatKey; // "LMXRecentExportFormat"
+    static constexpr int defaultGeneratorSide = 600;
+
+    // The window's controller is made by the window's own library, which registers how.
+    using WindowControllerFactory = std::function<std::unique_ptr<IWindowController>(CEDocument& document)>;
+    static void setWindowControllerFactory(WindowControllerFactory factory);
+
+    // `preferences` defaults to the standard user defaults.
+    explicit CEDocument(QObject* parent = nullptr);
+    explicit CEDocument(Preferences& preferences, QObject* parent = nullptr);
+    ~CEDocument() override;
+
+    // --- windows
+    QString windowNibName() const { return QStringLiteral("Document"); }
+    void makeWindowControllers() override;
+    // Takes the controller; its window becomes one of the document's windows.
+    void addWindowController(std::unique_ptr<IWindowController> controller);
+    IWindowController* windowController() const; // the first, or null
+    std::vector<IWindowController*> windowControllers() const;
+
+    // --- pictures
+    PicturePtr image() const { return image_; }
+    void setImage(const PicturePtr& picture); // also rebuilds imageCI
+    CIImagePtr imageCI() const { return imageCI_; }
+    PicturePtr filterImage() const { return filterImage_; }
+    void setFilterImage(const PicturePtr& picture);
+    // The current picture: in filters mode the working picture, else the source picture; in
+    // generator mode the generator result, else the canvas.
+    PicturePtr srcImage() const;
+    PicturePtr filterImageAsSource() const { return filterImage_ ? filterImage_ : image_; }
+    PicturePtr generatorImage() const { return generatorImage_; }
+    void setGeneratorImage(const PicturePtr& picture); // also clears the generator result
+    PicturePtr maskedGeneratorImage() const { return maskedGeneratorImage_; }
+    // A blank canvas of the generator size (writing 600 under a missing size key); null,
+    // with a log line, when the stored size is not a usable picture size.
+    PicturePtr createGeneratorImage();
+    PicturePtr reserveImage() const { return reserveImage_; }
+    void setReserveImage(const PicturePtr& picture) { reserveImage_ = picture; }
+    PicturePtr generatorToEditImage() const { return generatorToEditImage_; }
+    void setGeneratorToEditImage(const PicturePtr& picture); // keeps a copy
+    CIImagePtr outputCIImage() const { return outputCIImage_; }
+    void setOutputCIImage(const CIImagePtr& image) { outputCIImage_ = image; }
+    QSizeF dpiFactor() const { return sourceDPI_; }
+    void setDPIFactor(const QSizeF& factor) { sourceDPI_ = factor; }
+    // The generator size the preferences hold now, (0, 0) for a missing key.
+    QSizeF generatorSize() const;
+
+    // --- mode and file identity
+    bool bFilter() const { return bFilter_; }
+    void setBFilter(bool filters) { bFilter_ = filters; }
+    const DocumentHeader& filtersHeader() const { return filtersHeader_; }
+    void pushFiltersHeader();
+    void popFiltersHeader();
+    void activateGeneratorHeader_save(bool save);
+    void activateFiltersHeader();
+    void initFiltersHeader() { filtersHeader_.clear(); }
+    // While an Export runs the name never changes; otherwise, unless the window shows the
+    // generators, every new name is mirrored into the filters header.
+    void setFileName(const QString& path) override;
+    QString lastFileType() const { return lastFileType_; }
+    void setLastFileType(const QString& type) { lastFileType_ = type; }
+    void changeTitle() {}
+    void replaceTitleFromGenerator() {}
+    // The current title of the document's window (empty without a window).
+    QString windowTitle() const;
+    void setWindowTitle(const QString& title);
+
+    // --- live link
+    bool isLiveLink() const { return liveLink_; }
+    void setLiveLink(bool liveLink) { liveLink_ = liveLink; }
+    bool isLinkBack() const { return liveLink_; }
+
+    // --- saving and export state
+    // A successful write marks the document as written once and remembers the type.
+    bool writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error) override;
+    bool isEditorSaved() const { return editorSaved_; }
+    void setEditorSaved(bool saved) { editorSaved_ = saved; }
+    QSizeF exportSize() const { return exportSize_; }
+    void setExportSize(const QSizeF& size) { exportSize_ = size; }
+    QSizeF exportShadowSize() const { return exportShadowSize_; }
+    void setExportShadowSize(const QSizeF& size) { exportShadowSize_ = size; }
+    bool isSaveAsExport() const { return saveAsExport_; }
+    void setSaveAsExport(bool exporting) { saveAsExport_ = exporting; }
+    // The save panel's format position chosen last, shared by every document (0 to 4).
+    static int recentExportIndex();
+    static void setRecentExportIndex(int index, Preferences& preferences);
+
+    // --- mask and frame state (drawn and rendered elsewhere)
+    int maskTransformState() const { return maskTransformState_; }
+    void setMaskTransformState(int state) { maskTransformState_ = state; }
+    bool frameIsVector() const { return frameIsVector_; }
+    void setFrameIsVector(bool vector) { frameIsVector_ = vector; }
+    bool maskIsFrame() const { return maskIsFrame_; }
+    void setMaskIsFrame(bool frame) { maskIsFrame_ = frame; }
+    bool frameIsBorder() const { return frameIsBorder_; }
+    void setFrameIsBorder(bool border) { frameIsBorder_ = border; }
+    double borderInset() const { return borderInset_; }
+    void setBorderInset(double inset) { borderInset_ = inset; }
+    bool borderDropShadow() const { return borderDropShadow_; }
+    void setBorderDropShadow(bool shadow) { borderDropShadow_ = shadow; }
+
+protected:
+    Preferences& preferences() const { return preferences_; }
+
+private:
+    void init();
+
+    Preferences& preferences_;
+    std::vector<std::unique_ptr<IWindowController>> windowControllers_;
+
+    PicturePtr image_;
+    CIImagePtr imageCI_;
+    PicturePtr filterImage_;
+    CIImagePtr outputCIImage_;
+    PicturePtr generatorImage_;
+    PicturePtr maskedGeneratorImage_;
+    PicturePtr generatorToEditImage_;
+    PicturePtr reserveImage_;
+
+    int maskTransformState_ = 0;
+    bool frameIsVector_ = false;
+    bool maskIsFrame_ = false;
+    bool frameIsBorder_ = false;
+    double borderInset_ = 0;
+    bool borderDropShadow_ = false;
+
+    bool bFilter_ = false;
+    bool editorSaved_ = false;
+    bool liveLink_ = false;
+    QSizeF sourceDPI_{1, 1};
+    QSizeF exportSize_{0, 0};
+    QSizeF exportShadowSize_{0, 0};
+    bool saveAsExport_ = false;
+    DocumentHeader filtersHeader_;
+    QString lastFileType_;
+};

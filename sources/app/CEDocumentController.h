@@ -1,0 +1,103 @@
+#pragma once
+
+#include "documents/DocumentController.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ApplicationInfo;
+class CEDocument;
+class IWindowController;
+class Preferences;
+class QAction;
+class QMenuBar;
+class QMimeData;
+class Updater;
+
+// The program's document controller and application delegate: it makes picture documents,
+// runs the start-up steps, sets up the updater, owns the main menu and its commands, and
+// names the file types the way the save panel shows them. One per process.
+class CEDocumentController : public DocumentController {
+    Q_OBJECT
+public:
+    static const QString borderShadowKey;     // "RecentBorderShadow"
+    static const QString fitPageKey;          // "LMXFitPage"
+    static const QString lastRunningPathKey;  // "KQLastRunningPath"
+
+    // The first step of the program, before anything else reads the preferences: the two
+    // switches that start on are written as "YES" when they have no value.
+    static void writeStartupDefaults(Preferences& preferences);
+
+    // The program's controller; made on first use when nothing has made one yet.
+    static CEDocumentController* sharedDocumentController();
+
+    explicit CEDocumentController(QObject* parent = nullptr);
+    CEDocumentController(Preferences& preferences, Updater& updater, const ApplicationInfo& info,
+                         QObject* parent = nullptr);
+    ~CEDocumentController() override;
+
+    // --- launching
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate() {}
+    // Both launching steps, then the files given to the program, or one untitled document.
+    void finishLaunching(const QStringList& files = {});
+    bool filtersFlag() const { return true; }
+
+    // --- the main menu (each window shows it in its own menu bar)
+    QMenuBar* mainMenu() const { return mainMenu_.get(); }
+    void installMainMenu(QMenuBar* bar);
+    QMenu* helpMenu() const { return helpMenu_; }
+    QMenu* windowsMenu() const { return windowsMenu_; }
+    QAction* newFromPasteboardAction() const { return newFromPasteboardAction_; }
+
+    // --- commands
+    void openExisting() { openDocument(); }
+    void newFromPasteboard();
+    void showPreferences();
+    void checkForUpdates(QObject* sender = nullptr);
+    void gotoUsefulResources();
+    void sendFeedBack();
+    // Every item is enabled except New from Clipboard while the clipboard holds no picture.
+    bool validateMenuItem(const QAction* item) const;
+    // Whether the clipboard (or `data`) offers something a picture can be made from.
+    bool canReadPasteboard(const QMimeData* data) const;
+
+    // --- type naming
+    QStringList fileExtensionsFromType(const QString& type) const override;
+    QString displayNameForType(const QString& type) const override;
+
+    // --- the windows of the picture documents
+    static IWindowController* frontWindowController();
+    static std::vector<IWindowController*> allWindowControllers();
+
+protected:
+    // Publishing the live-link server happens here once the live link exists; until then
+    // the server name is only looked up.
+    virtual void publishLiveLinkServer(const QString& serverName);
+
+private:
+    void setUpUpdater();
+    void buildMainMenu();
+    void validateMenu(QMenu* menu);
+
+    Preferences& preferences_;
+    Updater& updater_;
+    const ApplicationInfo& info_;
+    bool didFinishLaunching_ = false;
+
+    std::unique_ptr<QMenuBar> mainMenu_;
+    QPointer<QMenu> helpMenu_;
+    QPointer<QMenu> windowsMenu_;
+    QAction* newFromPasteboardAction_ = nullptr;
+    QAction* revertAction_ = nullptr;
+    std::vector<QAction*> documentActions_; // need a current document
+    struct MenuItems {
+        QList<QAction*> file, edit, window, help; // null: a separator
+    } menuItems_;
+};
