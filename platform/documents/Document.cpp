@@ -66,6 +66,11 @@ DocumentController* Document::controller() const
     return controller_ ? controller_.data() : DocumentController::sharedDocumentController();
 }
 
+void Document::setController(DocumentController* controller)
+{
+    controller_ = controller;
+}
+
 DocumentUserInterface& Document::userInterface() const
 {
     if (DocumentController* owner = controller())

@@ -45,7 +45,7 @@ public:
 
     // The controller that knows this document (set when it is added), else the shared one.
     DocumentController* controller() const;
-    void setController(DocumentController* controller) { controller_ = controller; }
+    void setController(DocumentController* controller);
 
     // --- file identity
     QString fileName() const { return fileName_; }
