@@ -174,41 +174,41 @@ void CEPreferencesController::chooseColor()
 
 // --- the switches
 
+void CEPreferencesController::takeSwitch(const QCheckBox* box, bool& cached, const QString& key)
+{
+    cached = box->isChecked();
+    preferences_.setBool(cached, key);
+}
+
 void CEPreferencesController::useBackgroundColorCheckBox()
 {
-    useBackgroundColor_ = ui_->useBackgroundColorCheckBox->isChecked();
-    preferences_.setBool(useBackgroundColor_, useBackgroundColorKey);
+    takeSwitch(ui_->useBackgroundColorCheckBox, useBackgroundColor_, useBackgroundColorKey);
 }
 
 void CEPreferencesController::useWorkPathTextField()
 {
-    useWorkPath_ = ui_->useWorkPathCheckBox->isChecked();
-    preferences_.setBool(useWorkPath_, useWorkPathKey);
+    takeSwitch(ui_->useWorkPathCheckBox, useWorkPath_, useWorkPathKey);
     ui_->workPathField->setEnabled(useWorkPath_);
 }
 
 void CEPreferencesController::zoomByScrollWheelButton()
 {
-    zoomByScrollWheel_ = ui_->zoomByScrollWheelCheckBox->isChecked();
-    preferences_.setBool(zoomByScrollWheel_, zoomByScrollWheelKey);
+    takeSwitch(ui_->zoomByScrollWheelCheckBox, zoomByScrollWheel_, zoomByScrollWheelKey);
 }
 
 void CEPreferencesController::useOpenGL()
 {
-    useOpenGL_ = ui_->useOpenGLCheckBox->isChecked();
-    preferences_.setBool(useOpenGL_, useOpenGLKey);
+    takeSwitch(ui_->useOpenGLCheckBox, useOpenGL_, useOpenGLKey);
 }
 
 void CEPreferencesController::saveAsEditorButton()
 {
-    saveAsEditor_ = ui_->saveAsEditorCheckBox->isChecked();
-    preferences_.setBool(saveAsEditor_, requestSaveAsKey);
+    takeSwitch(ui_->saveAsEditorCheckBox, saveAsEditor_, requestSaveAsKey);
 }
 
 void CEPreferencesController::rotateClockwiseButton()
 {
-    rotateClockwise_ = ui_->rotateClockwiseCheckBox->isChecked();
-    preferences_.setBool(rotateClockwise_, rotateClockwiseKey);
+    takeSwitch(ui_->rotateClockwiseCheckBox, rotateClockwise_, rotateClockwiseKey);
 }
 
 void CEPreferencesController::changeColor(const QColor& color)

@@ -8,11 +8,13 @@
 #include <memory>
 
 class Preferences;
+class QCheckBox;
 class QDialog;
 class Updater;
 
 namespace Ui {
 class Preferences;
+class QCheckBox;
 }
 
 // The Preferences dialog, and the one object the program asks for the editor's background
@@ -76,6 +78,8 @@ public:
     static int tagForInterval(double seconds);
 
 private:
+    // A switch's action: the cached value follows the switch and is written at once.
+    void takeSwitch(const QCheckBox* box, bool& cached, const QString& key);
     void writeDefaults();
     void readCache();
     void loadDialog();
