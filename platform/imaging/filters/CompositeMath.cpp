@@ -80,24 +80,16 @@ float sat(const RGB& c)
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
 }
 
+// The PDF's SetSat moves the smallest component to 0, the largest to s and the middle one
+// proportionally in between, which is one affine map of every component.
 RGB setSat(const RGB& c, float s)
 {
-    float v[3] = {c.r, c.g, c.b};
-    // Indices of the smallest, middle and largest component.
-    int lo = 0, mid = 1, hi = 2;
-    if (v[lo] > v[mid]) std::swap(lo, mid);
-    if (v[mid] > v[hi]) std::swap(mid, hi);
-    if (v[lo] > v[mid]) std::swap(lo, mid);
-    float out[3];
-    if (v[hi] > v[lo]) {
-        out[mid] = (v[mid] - v[lo]) * s / (v[hi] - v[lo]);
-        out[hi] = s;
-    } else {
-        out[mid] = 0.0f;
-        out[hi] = 0.0f;
-    }
-    out[lo] = 0.0f;
-    return {out[0], out[1], out[2]};
+    const float lo = std::min({c.r, c.g, c.b});
+    const float hi = std::max({c.r, c.g, c.b});
+    if (!(hi > lo))
+        return {0.0f, 0.0f, 0.0f};
+    const float k = s / (hi - lo);
+    return {(c.r - lo) * k, (c.g - lo) * k, (c.b - lo) * k};
 }
 
 float hardLight(float cb, float cs)

@@ -5,6 +5,8 @@
 #include "imaging/filters/FilterFamilies.h"
 #include "imaging/filters/LookMath.h"
 
+#include <memory>
+
 namespace imaging {
 
 namespace {
@@ -12,12 +14,10 @@ namespace {
 using namespace pixelmath;
 using namespace colorfilters;
 
-struct LookArgs {
-    PhotoLook look;
-    bool extrapolate;
-};
-const CIColorKernel<LookArgs> kPhotoEffect("photoEffect", [](const CIColorSpan& s, const LookArgs& p) {
-    photoEffect(p.look, p.extrapolate, s.in[0], s.out, s.count);
+// The prepared look is shared by every copy of the kernel's arguments.
+using LookArgs = std::shared_ptr<const PreparedLook>;
+const CIColorKernel<LookArgs> kPhotoEffect("photoEffect", [](const CIColorSpan& s, const LookArgs& look) {
+    look->apply(s.in[0], s.out, s.count);
 });
 const CIColorKernel<> kThermal("thermal", [](const CIColorSpan& s, const CINoParams&) { thermal(s.in[0], s.out, s.count); });
 const CIColorKernel<> kXRay("xRay", [](const CIColorSpan& s, const CINoParams&) { xRay(s.in[0], s.out, s.count); });
@@ -28,8 +28,8 @@ CIImagePtr buildPhotoEffect(const CIFilterValues& in)
     const CIImagePtr image = in.image(kCIInputImageKey);
     if (!image)
         return nullptr;
-    return applyPerPixel(kPhotoEffect, image,
-                         LookArgs{photoLook(effect), in.number(QStringLiteral("inputExtrapolate")) != 0.0});
+    const bool extrapolate = in.number(QStringLiteral("inputExtrapolate")) != 0.0;
+    return applyPerPixel(kPhotoEffect, image, std::make_shared<const PreparedLook>(photoLook(effect), extrapolate));
 }
 
 QStringList lookCategories(bool xmpSerializable)

@@ -50,41 +50,90 @@ PhotoLook photoLook(PhotoEffect effect)
     return look;
 }
 
-void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out,
-                 int count)
+namespace {
+
+// What follows the saturation step for one channel: contrast, tone, black and white point,
+// the clamp unless extrapolating, and the decoding to linear light.
+float colorTail(const PhotoLook& look, int channel, float v, bool extrapolate)
+{
+    const float black[3] = {look.black.r, look.black.g, look.black.b};
+    const float white[3] = {look.white.r, look.white.g, look.white.b};
+    float e = (v - 0.5f) * look.contrast + 0.5f;
+    if (look.gamma != 1.0f)
+        e = std::copysign(std::pow(std::fabs(e), look.gamma), e);
+    e = black[channel] + e * (white[channel] - black[channel]);
+    return srgbToLinear(extrapolate ? e : clamp01(e));
+}
+
+// The same for the grey of a monochrome look.
+float monoTail(const PhotoLook& look, float y, bool extrapolate)
+{
+    if (look.sCurve)
+        y = smoothstep(0.0f, 1.0f, y);
+    const float e = (y - 0.5f) * look.contrast + 0.5f;
+    return srgbToLinear(extrapolate ? e : clamp01(e));
+}
+
+} // namespace
+
+PreparedLook::PreparedLook(const PhotoLook& look, bool extrapolate) : m_look(look), m_extrapolate(extrapolate)
+{
+    if (extrapolate)
+        return;
+    const int channels = look.monochrome ? 1 : 3;
+    for (int c = 0; c < channels; ++c) {
+        m_tails[c].resize(kSteps + 1);
+        for (int i = 0; i <= kSteps; ++i) {
+            const float v = kLow + (kHigh - kLow) * float(i) / float(kSteps);
+            m_tails[c][std::size_t(i)] = look.monochrome ? monoTail(look, v, false) : colorTail(look, c, v, false);
+        }
+    }
+}
+
+void PreparedLook::apply(const CIPixel* in, CIPixel* out, int count) const
 {
     const SrgbCurves& curves = SrgbCurves::shared();
-    auto limit = [extrapolate](float x) { return extrapolate ? x : clamp01(x); };
-    auto contrast = [k = look.contrast](float e) { return (e - 0.5f) * k + 0.5f; };
-    const bool toned = look.gamma != 1.0f;
-    auto tone = [g = look.gamma](float e) { return std::copysign(std::pow(std::fabs(e), g), e); };
-
-    if (look.monochrome) {
+    const bool x = m_extrapolate;
+    auto encoded = [&](const CIPixel& c, float e[3]) {
+        e[0] = curves.encode(c.r);
+        e[1] = curves.encode(c.g);
+        e[2] = curves.encode(c.b);
+        if (!x)
+            for (int k = 0; k < 3; ++k)
+                e[k] = clamp01(e[k]);
+    };
+    if (m_look.monochrome) {
         forEachStraight(in, out, count, [&](CIPixel& c) {
-            float y = luma(limit(curves.encode(c.r)), limit(curves.encode(c.g)),
-                           limit(curves.encode(c.b)));
-            if (look.sCurve)
-                y = smoothstep(0.0f, 1.0f, y);
-            const float grey = curves.decode(limit(contrast(y)));
-            c.r = c.g = c.b = grey;
+            float e[3];
+            encoded(c, e);
+            const float y = luma(e[0], e[1], e[2]);
+            c.r = c.g = c.b = x ? monoTail(m_look, y, true) : tail(0, y);
         });
         return;
     }
-    const float s = look.saturation;
-    const RGB b = look.black;
-    const RGB w = look.white;
+    const float s = m_look.saturation;
     forEachStraight(in, out, count, [&](CIPixel& c) {
-        float e[3] = {limit(curves.encode(c.r)), limit(curves.encode(c.g)), limit(curves.encode(c.b))};
+        float e[3];
+        encoded(c, e);
         const float y = luma(e[0], e[1], e[2]);
-        for (float& v : e) {
-            v = contrast(y + (v - y) * s);
-            if (toned)
-                v = tone(v);
+        float v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = y + (e[k] - y) * s;
+        if (x) {
+            c.r = colorTail(m_look, 0, v[0], true);
+            c.g = colorTail(m_look, 1, v[1], true);
+            c.b = colorTail(m_look, 2, v[2], true);
+        } else {
+            c.r = tail(0, v[0]);
+            c.g = tail(1, v[1]);
+            c.b = tail(2, v[2]);
         }
-        c.r = curves.decode(limit(b.r + e[0] * (w.r - b.r)));
-        c.g = curves.decode(limit(b.g + e[1] * (w.g - b.g)));
-        c.b = curves.decode(limit(b.b + e[2] * (w.b - b.b)));
     });
+}
+
+void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out, int count)
+{
+    PreparedLook(look, extrapolate).apply(in, out, count);
 }
 
 namespace {

@@ -13,7 +13,8 @@
 
 #include "imaging/filters/PixelMath.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <vector>
 
 namespace imaging::pixelmath {
 
@@ -40,8 +41,33 @@ enum class PhotoEffect { Chrome, Fade, Instant, Mono, Noir, Process, Tonal, Tran
 //   Transfer  sat 1.05, pow 0.90, lift (.04 .02 0) / (1 .97 .88) warm, brighter
 PhotoLook photoLook(PhotoEffect effect);
 
-void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out,
-                 int count);
+// A look ready to render. Without extrapolation everything after the saturation step is
+// one function per channel of a value in [-0.5, 1.5] (saturation of at most 1.5 keeps it
+// there), read from a table with linear interpolation; with it the recipe runs as written.
+class PreparedLook {
+public:
+    PreparedLook(const PhotoLook& look, bool extrapolate);
+    void apply(const CIPixel* in, CIPixel* out, int count) const;
+
+private:
+    static constexpr int kSteps = 4096;
+    static constexpr float kLow = -0.5f, kHigh = 1.5f;
+    float tail(int channel, float v) const
+    {
+        const float p = (std::clamp(v, kLow, kHigh) - kLow) * (float(kSteps) / (kHigh - kLow));
+        const int i = std::min(int(p), kSteps - 1);
+        const float f = p - float(i);
+        const std::vector<float>& t = m_tails[channel];
+        return t[std::size_t(i)] + (t[std::size_t(i) + 1] - t[std::size_t(i)]) * f;
+    }
+
+    PhotoLook m_look;
+    bool m_extrapolate;
+    std::vector<float> m_tails[3]; // one per channel; a monochrome look has one
+};
+
+// Prepares the look and applies it: for tests and one-off use (the tables take a moment).
+void photoEffect(const PhotoLook& look, bool extrapolate, const CIPixel* in, CIPixel* out, int count);
 
 // CIThermal: t = clamp(enc(Y)), a heat ramp in sRGB-encoded colour through the stops
 // 0 (0, 0, .5), .25 (.45, 0, .75), .5 (.9, .1, .35), .7 (1, .45, 0), .85 (1, .8, 0),
