@@ -3,7 +3,9 @@
 #include "documents/QtSavePanel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -30,8 +32,12 @@ QStringList QtDocumentUserInterface::runOpenPanel(QWidget* parent, const QString
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters);
-    dialog.setDirectory(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                                            : directory);
+    QString folder = directory;
+    if (!QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

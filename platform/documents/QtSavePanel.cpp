@@ -139,9 +139,12 @@ bool QtSavePanel::runModal()
 {
     setSelectedFile(QString());
     dialog_->setWindowTitle(title().isEmpty() ? QCoreApplication::translate("SavePanel", "Save") : title());
+    // The document's folder, else the user's pictures, else home.
     QString folder = directory();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     chooser_->setDirectory(folder);
     applyNameFilter();
     chooser_->selectFile(nameWithAllowedExtension(nameFieldValue()));
