@@ -81,53 +81,58 @@ PreparedLook::PreparedLook(const PhotoLook& look, bool extrapolate) : m_look(loo
     if (extrapolate)
         return;
     const int channels = look.monochrome ? 1 : 3;
-    for (int c = 0; c < channels; ++c) {
-        m_tails[c].resize(kSteps + 1);
+    m_tails.resize(std::size_t(channels) * (kSteps + 1));
+    for (int c = 0; c < channels; ++c)
         for (int i = 0; i <= kSteps; ++i) {
             const float v = kLow + (kHigh - kLow) * float(i) / float(kSteps);
-            m_tails[c][std::size_t(i)] = look.monochrome ? monoTail(look, v, false) : colorTail(look, c, v, false);
+            m_tails[std::size_t(c) * (kSteps + 1) + std::size_t(i)] =
+                look.monochrome ? monoTail(look, v, false) : colorTail(look, c, v, false);
         }
-    }
 }
 
 void PreparedLook::apply(const CIPixel* in, CIPixel* out, int count) const
 {
+    if (m_extrapolate)
+        return applyExtrapolating(in, out, count);
+    // The encoded colour is clamped to [0, 1], which is the curve of the clamped colour.
     const SrgbCurves& curves = SrgbCurves::shared();
-    const bool x = m_extrapolate;
-    auto encoded = [&](const CIPixel& c, float e[3]) {
-        e[0] = curves.encode(c.r);
-        e[1] = curves.encode(c.g);
-        e[2] = curves.encode(c.b);
-        if (!x)
-            for (int k = 0; k < 3; ++k)
-                e[k] = clamp01(e[k]);
-    };
+    const float* r = m_tails.data();
     if (m_look.monochrome) {
         forEachStraight(in, out, count, [&](CIPixel& c) {
-            float e[3];
-            encoded(c, e);
-            const float y = luma(e[0], e[1], e[2]);
-            c.r = c.g = c.b = x ? monoTail(m_look, y, true) : tail(0, y);
+            const float y = luma(curves.encodeClamped(c.r), curves.encodeClamped(c.g), curves.encodeClamped(c.b));
+            c.r = c.g = c.b = tail(r, y);
+        });
+        return;
+    }
+    const float* g = r + (kSteps + 1);
+    const float* b = g + (kSteps + 1);
+    const float s = m_look.saturation;
+    forEachStraight(in, out, count, [&](CIPixel& c) {
+        const float er = curves.encodeClamped(c.r), eg = curves.encodeClamped(c.g), eb = curves.encodeClamped(c.b);
+        const float y = luma(er, eg, eb);
+        c.r = tail(r, y + (er - y) * s);
+        c.g = tail(g, y + (eg - y) * s);
+        c.b = tail(b, y + (eb - y) * s);
+    });
+}
+
+void PreparedLook::applyExtrapolating(const CIPixel* in, CIPixel* out, int count) const
+{
+    const SrgbCurves& curves = SrgbCurves::shared();
+    if (m_look.monochrome) {
+        forEachStraight(in, out, count, [&](CIPixel& c) {
+            const float y = luma(curves.encode(c.r), curves.encode(c.g), curves.encode(c.b));
+            c.r = c.g = c.b = monoTail(m_look, y, true);
         });
         return;
     }
     const float s = m_look.saturation;
     forEachStraight(in, out, count, [&](CIPixel& c) {
-        float e[3];
-        encoded(c, e);
-        const float y = luma(e[0], e[1], e[2]);
-        float v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = y + (e[k] - y) * s;
-        if (x) {
-            c.r = colorTail(m_look, 0, v[0], true);
-            c.g = colorTail(m_look, 1, v[1], true);
-            c.b = colorTail(m_look, 2, v[2], true);
-        } else {
-            c.r = tail(0, v[0]);
-            c.g = tail(1, v[1]);
-            c.b = tail(2, v[2]);
-        }
+        const float er = curves.encode(c.r), eg = curves.encode(c.g), eb = curves.encode(c.b);
+        const float y = luma(er, eg, eb);
+        c.r = colorTail(m_look, 0, y + (er - y) * s, true);
+        c.g = colorTail(m_look, 1, y + (eg - y) * s, true);
+        c.b = colorTail(m_look, 2, y + (eb - y) * s, true);
     });
 }
 
@@ -191,7 +196,7 @@ void applyLumaRamp(const LookRamp& ramp, const CIPixel* in, CIPixel* out, int co
 {
     const SrgbCurves& curves = SrgbCurves::shared();
     forEachStraight(in, out, count, [&](CIPixel& c) {
-        const CIPixel r = ramp.at(curves.encode(luma(c.r, c.g, c.b)));
+        const CIPixel r = ramp.at(curves.encodeClamped(luma(c.r, c.g, c.b)));
         c.r = r.r;
         c.g = r.g;
         c.b = r.b;

@@ -52,18 +52,18 @@ public:
 private:
     static constexpr int kSteps = 4096;
     static constexpr float kLow = -0.5f, kHigh = 1.5f;
-    float tail(int channel, float v) const
+    static float tail(const float* table, float v)
     {
         const float p = (std::clamp(v, kLow, kHigh) - kLow) * (float(kSteps) / (kHigh - kLow));
         const int i = std::min(int(p), kSteps - 1);
         const float f = p - float(i);
-        const std::vector<float>& t = m_tails[channel];
-        return t[std::size_t(i)] + (t[std::size_t(i) + 1] - t[std::size_t(i)]) * f;
+        return table[i] + (table[i + 1] - table[i]) * f;
     }
+    void applyExtrapolating(const CIPixel* in, CIPixel* out, int count) const;
 
     PhotoLook m_look;
     bool m_extrapolate;
-    std::vector<float> m_tails[3]; // one per channel; a monochrome look has one
+    std::vector<float> m_tails; // kSteps + 1 values per channel; a monochrome look has one
 };
 
 // Prepares the look and applies it: for tests and one-off use (the tables take a moment).

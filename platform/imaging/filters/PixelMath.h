@@ -58,22 +58,30 @@ class SrgbCurves {
 public:
     static const SrgbCurves& shared();
 
-    float encode(float x) const { return lookup(m_encode, x, imaging::linearToSrgb); }
-    float decode(float x) const { return lookup(m_decode, x, imaging::srgbToLinear); }
+    float encode(float x) const
+    {
+        const float y = lookup(m_encode, x);
+        return x >= 0.0f && x <= 1.0f ? y : imaging::linearToSrgb(x);
+    }
+    float decode(float x) const
+    {
+        const float y = lookup(m_decode, x);
+        return x >= 0.0f && x <= 1.0f ? y : imaging::srgbToLinear(x);
+    }
+    // The curves of x clamped to [0, 1] (NaN reads 0): branch-free, the fastest form.
+    float encodeClamped(float x) const { return lookup(m_encode, x); }
+    float decodeClamped(float x) const { return lookup(m_decode, x); }
 
     static constexpr int kSteps = 4096;
 
 private:
     SrgbCurves();
-    static float lookup(const float* table, float x, float (*exact)(float))
+    static float lookup(const float* table, float x)
     {
-        if (x >= 0.0f && x <= 1.0f) {
-            const float p = x * float(kSteps);
-            const int i = std::min(int(p), kSteps - 1);
-            const float t = p - float(i);
-            return table[i] + (table[i + 1] - table[i]) * t;
-        }
-        return exact(x);
+        const float p = clamp01(x) * float(kSteps);
+        const int i = std::min(int(p), kSteps - 1);
+        const float t = p - float(i);
+        return table[i] + (table[i + 1] - table[i]) * t;
     }
 
     float m_encode[kSteps + 1];
