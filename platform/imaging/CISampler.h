@@ -65,14 +65,20 @@ inline bool inSampleRange(double v)
     return v > -double(kMaxPixelCoordinate) && v < double(kMaxPixelCoordinate); // false for NaN
 }
 
+// floor() of a value inSampleRange, without a library call on every pixel.
+inline int floorToInt(double v)
+{
+    const int i = int(v);
+    return double(i) > v ? i - 1 : i;
+}
+
 [[gnu::always_inline]] inline CIPixel sampleLinear(const PixelView& v, double x, double y)
 {
     const double u = x - 0.5, w = y - 0.5;
     if (!inSampleRange(u) || !inSampleRange(w))
         return {};
-    const double fu = std::floor(u), fw = std::floor(w);
-    const int i = int(fu), j = int(fw);
-    const float fx = float(u - fu), fy = float(w - fw);
+    const int i = floorToInt(u), j = floorToInt(w);
+    const float fx = float(u - i), fy = float(w - j);
     if (i >= v.rect.x0 && j >= v.rect.y0 && i + 1 < v.rect.x1 && j + 1 < v.rect.y1) {
         const CIPixel* r0 = v.row(j) + (i - v.rect.x0);
         const CIPixel* r1 = r0 + v.stride;
@@ -85,7 +91,7 @@ inline CIPixel sampleNearest(const PixelView& v, double x, double y)
 {
     if (!inSampleRange(x) || !inSampleRange(y))
         return {};
-    return tap(v, int(std::floor(x)), int(std::floor(y)));
+    return tap(v, floorToInt(x), floorToInt(y));
 }
 
 } // namespace imaging

@@ -93,23 +93,32 @@ void encodeRow8(const CIPixel* src, int count, std::uint8_t* dst, bool colorMana
         return;
     }
     const std::uint8_t* enc = tables().encode.get();
+    // Index of a straight value in the encoding table: clamped to 0...1, NaN to 0.
+    auto index = [](float u) { return int(std::min(1.0f, std::max(0.0f, u)) * 65535.0f + 0.5f); };
     for (int i = 0; i < count; ++i) {
         std::uint8_t* d = dst + 4 * i;
-        const float a = clampUnit(src[i].a);
+        const CIPixel p = src[i];
+        if (p.a >= 1.0f) { // opaque, the common case: no division
+            d[0] = enc[index(p.r)];
+            d[1] = enc[index(p.g)];
+            d[2] = enc[index(p.b)];
+            d[3] = 255;
+            continue;
+        }
+        const float a = clampUnit(p.a);
         const int a8 = int(a * 255.0f + 0.5f);
         if (a8 == 0) {
             d[0] = d[1] = d[2] = d[3] = 0;
             continue;
         }
-        const float inv = 65535.0f / a;
+        const float inv = 1.0f / a;
         auto q = [&](float v) {
-            const float u = v > 0.0f ? (v < a ? v * inv : 65535.0f) : 0.0f;
-            const int e = enc[int(u + 0.5f)];
+            const int e = enc[index(v * inv)];
             return std::uint8_t(a8 == 255 ? e : (e * a8 + 127) / 255);
         };
-        d[0] = q(src[i].r);
-        d[1] = q(src[i].g);
-        d[2] = q(src[i].b);
+        d[0] = q(p.r);
+        d[1] = q(p.g);
+        d[2] = q(p.b);
         d[3] = std::uint8_t(a8);
     }
 }

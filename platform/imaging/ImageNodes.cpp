@@ -257,13 +257,14 @@ namespace {
 // of a linear read and the weight of the second.
 inline void wrapTaps(double v, int period, int& i0, int& i1, float& f)
 {
-    double m = std::fmod(v, double(period));
-    if (m < 0)
-        m += period;
+    // v - k * period is exact for whole k, so every path folds a position identically.
+    double m = v - std::floor(v / period) * period;
     if (!(m >= 0 && m < period))
-        m = 0; // NaN, or rounding up to exactly the period
-    const double fl = std::floor(m);
-    i0 = int(fl);
+        m = m >= period ? m - period : (m < 0 ? m + period : 0); // rounding of the quotient; NaN
+    if (!(m >= 0 && m < period))
+        m = 0;
+    const int fl = floorToInt(m);
+    i0 = fl;
     f = float(m - fl);
     i1 = i0 + 1 == period ? 0 : i0 + 1;
 }

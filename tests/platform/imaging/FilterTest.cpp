@@ -222,3 +222,25 @@ TEST(HostileValues, EveryInputOfEveryBuiltInFilterGivesADefinedResult)
         }
     }
 }
+
+TEST(Values, VectorsAndColoursReadFromText)
+{
+    struct VectorCase { const char* text; CIVector expected; };
+    const VectorCase vectors[] = {{"[1 2 3]", CIVector{1, 2, 3}}, {"[0.5, -2]", CIVector{0.5, -2}},
+                                  {" 4 5 ", CIVector{4, 5}},      {"[]", CIVector()},
+                                  {"[1 x 3]", CIVector()},        {"", CIVector()}};
+    for (const VectorCase& c : vectors)
+        EXPECT_EQ(CIVector::vectorWithString(c.text), c.expected) << c.text;
+    EXPECT_EQ(CIVector::vectorWithString(CIVector{1.25, 3}.stringRepresentation()), (CIVector{1.25, 3}));
+    const CIVector rect = CIVector::vectorWithCGRect(QRectF(1, 2, 3, 4));
+    EXPECT_EQ(rect.CGRectValue(), QRectF(1, 2, 3, 4));
+    EXPECT_DOUBLE_EQ(CIVector{7}.valueAtIndex(3), 0.0); // past the end reads 0
+
+    struct ColorCase { const char* text; CIColor expected; };
+    const ColorCase colors[] = {{"0.0 0.0 0.0 0.0", CIColor(0, 0, 0, 0)}, {"1 0.5 0.25", CIColor(1, 0.5, 0.25, 1)},
+                                {"1 2", CIColor()},                      {"a b c d", CIColor()},
+                                {"1 1 1 1 1", CIColor()}};
+    for (const ColorCase& c : colors)
+        EXPECT_EQ(CIColor::colorWithString(c.text), c.expected) << c.text;
+    EXPECT_EQ(CIColor::colorWithString(CIColor(0.1, 0.2, 0.3, 0.4).stringRepresentation()), CIColor(0.1, 0.2, 0.3, 0.4));
+}
