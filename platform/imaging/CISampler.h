@@ -51,13 +51,19 @@ inline CIPixel tap(const PixelView& v, int x, int y)
     return v.row(y)[x - v.rect.x0];
 }
 
+// Four-lane float vectors (GCC vector extensions): one pixel per register.
+using Lanes = float __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Lanes lanes(const CIPixel& p)
+{
+    return Lanes{p.r, p.g, p.b, p.a};
+}
+
 [[gnu::always_inline]] inline CIPixel lerp4(CIPixel p00, CIPixel p10, CIPixel p01, CIPixel p11, float fx, float fy)
 {
     const float gx = 1.0f - fx, gy = 1.0f - fy;
-    return {(p00.r * gx + p10.r * fx) * gy + (p01.r * gx + p11.r * fx) * fy,
-            (p00.g * gx + p10.g * fx) * gy + (p01.g * gx + p11.g * fx) * fy,
-            (p00.b * gx + p10.b * fx) * gy + (p01.b * gx + p11.b * fx) * fy,
-            (p00.a * gx + p10.a * fx) * gy + (p01.a * gx + p11.a * fx) * fy};
+    const Lanes v = (lanes(p00) * gx + lanes(p10) * fx) * gy + (lanes(p01) * gx + lanes(p11) * fx) * fy;
+    return CIPixel{v[0], v[1], v[2], v[3]};
 }
 
 inline bool inSampleRange(double v)
