@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QImageWriter>
+#include <QPainter>
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -287,6 +289,40 @@ QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch)
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
         return QByteArray();
+    return bytes;
+}
+
+QByteArray encodeJPEG(const QImage& source, double quality, const QSizeF& dotsPerInch, QString* error)
+{
+    if (source.isNull()) {
+        if (error)
+            *error = QStringLiteral("There is no picture to write.");
+        return QByteArray();
+    }
+    QImage image;
+    if (source.format() == QImage::Format_Grayscale8) {
+        image = source;
+    } else if (!source.hasAlphaChannel()) {
+        image = source.convertToFormat(QImage::Format_RGB888);
+    } else {
+        image = QImage(source.size(), QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, source);
+    }
+    const QSizeF dpi = dotsPerInch.isEmpty() ? QSizeF(72, 72) : dotsPerInch;
+    image.setDotsPerMeterX(qRound(dpi.width() / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi.height() / 0.0254));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(qRound(std::clamp(std::isfinite(quality) ? quality : 0.7, 0.0, 1.0) * 100));
+    if (!writer.write(image)) {
+        if (error)
+            *error = QStringLiteral("The JPEG data could not be made: %1").arg(writer.errorString());
+        return QByteArray();
+    }
     return bytes;
 }
 
