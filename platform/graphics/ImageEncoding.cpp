@@ -275,21 +275,36 @@ QByteArray encodeTIFF(const QImage& source, TiffCompression compression, const Q
     return file.data;
 }
 
-QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch)
+namespace {
+
+// File data through Qt's writer for `format`, the resolution stored in the picture's header;
+// `quality` as QImageWriter takes it (-1 for the writer's default).
+QByteArray writeWithQt(QImage image, const char* format, const QSizeF& dotsPerInch, int quality, QString* error)
 {
-    if (source.isNull())
-        return QByteArray();
-    QImage image = source;
     const QSizeF dpi = dotsPerInch.isEmpty() ? QSizeF(72, 72) : dotsPerInch;
     image.setDotsPerMeterX(qRound(dpi.width() / 0.0254));
     image.setDotsPerMeterY(qRound(dpi.height() / 0.0254));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        if (error)
+            *error = QStringLiteral("The %1 data could not be made: %2")
+                         .arg(QString::fromLatin1(format).toUpper(), writer.errorString());
         return QByteArray();
+    }
     return bytes;
+}
+
+} // namespace
+
+QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch)
+{
+    if (source.isNull())
+        return QByteArray();
+    return writeWithQt(source, "png", dotsPerInch, -1, nullptr);
 }
 
 QByteArray encodeJPEG(const QImage& source, double quality, const QSizeF& dotsPerInch, QString* error)
@@ -310,20 +325,8 @@ QByteArray encodeJPEG(const QImage& source, double quality, const QSizeF& dotsPe
         QPainter painter(&image);
         painter.drawImage(0, 0, source);
     }
-    const QSizeF dpi = dotsPerInch.isEmpty() ? QSizeF(72, 72) : dotsPerInch;
-    image.setDotsPerMeterX(qRound(dpi.width() / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi.height() / 0.0254));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(qRound(std::clamp(std::isfinite(quality) ? quality : 0.7, 0.0, 1.0) * 100));
-    if (!writer.write(image)) {
-        if (error)
-            *error = QStringLiteral("The JPEG data could not be made: %1").arg(writer.errorString());
-        return QByteArray();
-    }
-    return bytes;
+    const int percent = qRound(std::clamp(std::isfinite(quality) ? quality : 0.7, 0.0, 1.0) * 100);
+    return writeWithQt(image, "jpeg", dotsPerInch, percent, error);
 }
 
 QSizeF resolutionOfImageFile(QIODevice& device)
