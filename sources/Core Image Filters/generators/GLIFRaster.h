@@ -1,0 +1,40 @@
+#pragma once
+
+#include "graphics/Picture.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+class GLIFCoreObject;
+
+// The bitmaps of the raster generators: 8-bit red, green, blue and alpha, premultiplied,
+// row 0 at the top, pixels written straight into the bytes.
+namespace GLIFRaster {
+
+// A transparent bitmap of that size.
+QImage makeBitmap(std::int64_t width, std::int64_t height);
+
+// Which entries of a value buffer stand for "no value" and leave their pixel as it is.
+enum class Unvalued {
+    None,        // every entry is a position in the hue range
+    AboveOne,    // entries above 1 (the no-value marker) are skipped
+    NotPositive, // entries above 1, and those of 0 or below, are skipped
+};
+
+// The value the generators that leave pixels without a value fill their buffer with:
+// every byte 0x40, which reads as 32.50196078431372.
+double noValueMarker();
+
+// Writes every pixel (x, y) of the bitmap from the buffer entry x × height + y, a
+// position in the hue range lo..hi, in parallel over tiles. The buffer holds one entry
+// per pixel of the bitmap.
+void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued);
+
+// The finished picture: the bitmap as it is, or laid by source-over on the generator's
+// background (when its background is on).
+PicturePtr picture(const QImage& bitmap);
+PicturePtr pictureOnBackground(const QImage& bitmap, const GLIFCoreObject& generator);
+
+} // namespace GLIFRaster

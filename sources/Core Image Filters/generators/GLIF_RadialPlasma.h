@@ -1,0 +1,48 @@
+#pragma once
+
+#include "GLIFCoreObject.h"
+
+#include <cstdint>
+#include <vector>
+
+// "Radial Distortion": random levels spreading out from the centre, first along the two
+// axes by midpoint subdivision, then ring by ring. Pixels no ring reaches stay without a
+// value and show the background.
+class GLIF_RadialPlasma : public GLIFCoreObject {
+public:
+    GLIF_RadialPlasma();
+    QString className() const override { return QStringLiteral("GLIF_RadialPlasma"); }
+
+protected:
+    GLIFInputTable inputs() const override;
+    bool cachesValues() const override { return true; }
+    void readAttributes(const QVariantMap& attributes) override;
+    PicturePtr generate(std::int64_t width, std::int64_t height) override;
+
+private:
+    struct Point {
+        std::int64_t x, y;
+    };
+
+    void computeLevels();
+    void LineOut(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    static double Distance(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::int64_t RandOf(std::int64_t level, double distance);
+    std::int64_t GetPixelAtX(std::int64_t x, std::int64_t y) const;
+    void PutPixelAtX(std::int64_t x, std::int64_t y, std::int64_t level);
+    // One arc of a ring between two angles whose points are already known.
+    void RoundOutAng1(double alpha, double beta, Point atAlpha, Point atBeta, double radius);
+    Point pointAt(double angle, double radius) const;
+    static std::int64_t FindX(double angle, double radius);
+    static std::int64_t FindY(double angle, double radius);
+
+    double _fadeOut = 0;
+    double _roughness = 10.0;
+    std::int64_t _iHeight = 0;
+    std::int64_t _iWeight = 0;
+    std::int64_t _centreX = 0;
+    std::int64_t _centreY = 0;
+    // The level grid of one computing run: 1 to 255 for a set pixel, 0 for one not set yet.
+    std::vector<std::uint8_t> screen;
+    std::int64_t _sizeOfBuffer = 0;
+};
