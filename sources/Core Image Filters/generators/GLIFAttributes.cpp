@@ -86,6 +86,17 @@ QVariantMap description(GLIFInputTable inputs)
     return result;
 }
 
+QVariantMap defaults(const QVariantMap& description)
+{
+    QVariantMap result;
+    for (auto i = description.cbegin(); i != description.cend(); ++i) {
+        const QVariantMap entry = i.value().toMap();
+        if (entry.contains(GLIFKey::defValue))
+            result.insert(i.key(), entry.value(GLIFKey::defValue));
+    }
+    return result;
+}
+
 const GLIFInput* find(GLIFInputTable inputs, const QString& key)
 {
     for (const GLIFInput& input : inputs)

@@ -57,6 +57,9 @@ QStringList inputKeys(GLIFInputTable inputs);
 // {GLIFDefValue}.
 QVariantMap description(GLIFInputTable inputs);
 
+// The defaults of an attribute description: each key that has a GLIFDefValue, with it.
+QVariantMap defaults(const QVariantMap& description);
+
 // The declared input of that key, or none.
 const GLIFInput* find(GLIFInputTable inputs, const QString& key);
 

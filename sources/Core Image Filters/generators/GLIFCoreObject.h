@@ -38,6 +38,8 @@ public:
 
     // The generator's class name ("GLIF_Plasma"), by which the engine makes and keeps it.
     virtual QString className() const { return QStringLiteral("GLIFCoreObject"); }
+    // Whether the generator keeps a value buffer and recolours from it (a cached raster one).
+    virtual bool cachesValues() const { return false; }
 
     // A picture of width × height pixels drawn from the attributes, or a null picture.
     // When an image is given, its size (each side truncated) replaces width and height.
@@ -81,8 +83,6 @@ public:
 protected:
     // The generator's declared inputs, in the order of its input keys.
     virtual GLIFInputTable inputs() const { return {}; }
-    // Whether the generator keeps a value buffer and recolours from it.
-    virtual bool cachesValues() const { return false; }
     // Sets the generator's own fields: each to its fallback, then from its key when present.
     virtual void readAttributes(const QVariantMap& attributes) { (void)attributes; }
     // Draws the picture at the size of this run; a null picture when it cannot.

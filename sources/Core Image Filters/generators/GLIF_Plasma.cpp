@@ -29,11 +29,6 @@ double unitClamped(double value)
 
 } // namespace
 
-GLIF_Plasma::GLIF_Plasma()
-{
-    setNeedsUpdateCashe(true);
-}
-
 GLIFInputTable GLIF_Plasma::inputs() const
 {
     return plasmaInputs;

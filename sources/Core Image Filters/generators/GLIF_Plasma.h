@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GLIFCoreObject.h"
+#include "GLIFGeneratorKinds.h"
 
 #include <array>
 #include <cstdint>
@@ -8,9 +8,8 @@
 // "Plasma": a field of hue positions grown over the picture, either by recursive
 // midpoint displacement (random or sine-shaped) or as a sum of two sine tables. The
 // values stay in the value buffer, so a change of the hue range only recolours them.
-class GLIF_Plasma : public GLIFCoreObject {
+class GLIF_Plasma : public GLIFCachedRasterGenerator {
 public:
-    GLIF_Plasma();
     QString className() const override { return QStringLiteral("GLIF_Plasma"); }
 
     // The sine tables of the last computing run of the sine plasma.
@@ -21,7 +20,6 @@ public:
 
 protected:
     GLIFInputTable inputs() const override;
-    bool cachesValues() const override { return true; }
     void readAttributes(const QVariantMap& attributes) override;
     PicturePtr generate(std::int64_t width, std::int64_t height) override;
 

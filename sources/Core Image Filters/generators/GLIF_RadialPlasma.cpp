@@ -26,11 +26,6 @@ constexpr double quarter = std::numbers::pi / 2;
 
 } // namespace
 
-GLIF_RadialPlasma::GLIF_RadialPlasma()
-{
-    setNeedsUpdateCashe(true);
-}
-
 GLIFInputTable GLIF_RadialPlasma::inputs() const
 {
     return radialInputs;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GLIFCoreObject.h"
+#include "GLIFGeneratorKinds.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,14 +8,12 @@
 // "Radial Distortion": random levels spreading out from the centre, first along the two
 // axes by midpoint subdivision, then ring by ring. Pixels no ring reaches stay without a
 // value and show the background.
-class GLIF_RadialPlasma : public GLIFCoreObject {
+class GLIF_RadialPlasma : public GLIFCachedRasterGenerator {
 public:
-    GLIF_RadialPlasma();
     QString className() const override { return QStringLiteral("GLIF_RadialPlasma"); }
 
 protected:
     GLIFInputTable inputs() const override;
-    bool cachesValues() const override { return true; }
     void readAttributes(const QVariantMap& attributes) override;
     PicturePtr generate(std::int64_t width, std::int64_t height) override;
 

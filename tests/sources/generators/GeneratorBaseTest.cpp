@@ -1,4 +1,4 @@
-#include "GLIFCoreObject.h"
+#include "GLIFGeneratorKinds.h"
 #include "GLIFRaster.h"
 #include "GLIF_Plasma.h"
 #include "GeneratorTestSupport.h"
@@ -12,9 +12,8 @@
 namespace {
 
 // A cached generator with a declared integer and real input, to watch the base at work.
-class ProbeGenerator : public GLIFCoreObject {
+class ProbeGenerator : public GLIFCachedRasterGenerator {
 public:
-    ProbeGenerator() { setNeedsUpdateCashe(true); }
     QString className() const override { return QStringLiteral("GLIF_Probe"); }
     std::int64_t count = -1;
     double factor = -1;
@@ -33,7 +32,6 @@ protected:
         };
         return table;
     }
-    bool cachesValues() const override { return true; }
     void readAttributes(const QVariantMap& attributes) override
     {
         count = readInteger(attributes, QStringLiteral("GLIFCount"), 7);
