@@ -54,9 +54,9 @@ void computeColorQuadSplit(double lo, double hi, double x, double& saturation, d
 // The colour of hue h at full saturation and brightness b.
 GLIFColor computeBWColor(double brightness, double hue);
 
-// Writes the packed pixel (red, green, blue, alpha 255; exactly 4 bytes) of hue
-// t × (hi − lo) + lo. Inline: it runs once per pixel in the raster generators.
-inline void computeColorToMem(std::uint8_t* pixel, double t, double lo, double hi)
+// The packed pixel of hue t × (hi − lo) + lo: red, green, blue and alpha 255 in memory
+// order (red in the lowest byte). Inline: it runs once per pixel in the raster generators.
+inline std::uint32_t packedHue(double t, double lo, double hi)
 {
     const double h = (hi - lo) * t + lo;
     const std::int64_t sector = truncToInt64(6.0 * h);
@@ -70,8 +70,18 @@ inline void computeColorToMem(std::uint8_t* pixel, double t, double lo, double h
     case 4: red = v - 1020; green = 0; blue = 255; break;
     default: red = 255; green = 0; blue = 1530 - v; break; // 5, 6 (h = 1), outside the circle
     }
-    pixel[0] = static_cast<std::uint8_t>(red & 0xff);
-    pixel[1] = static_cast<std::uint8_t>(green & 0xff);
-    pixel[2] = static_cast<std::uint8_t>(blue & 0xff);
-    pixel[3] = 255;
+    // Each channel keeps the low 8 bits of its value.
+    return static_cast<std::uint32_t>(red & 0xff) | static_cast<std::uint32_t>(green & 0xff) << 8
+        | static_cast<std::uint32_t>(blue & 0xff) << 16 | 0xff000000u;
+}
+
+// Writes the packed pixel of hue t × (hi − lo) + lo: exactly 4 bytes, red, green, blue,
+// alpha 255.
+inline void computeColorToMem(std::uint8_t* pixel, double t, double lo, double hi)
+{
+    const std::uint32_t packed = packedHue(t, lo, hi);
+    pixel[0] = static_cast<std::uint8_t>(packed);
+    pixel[1] = static_cast<std::uint8_t>(packed >> 8);
+    pixel[2] = static_cast<std::uint8_t>(packed >> 16);
+    pixel[3] = static_cast<std::uint8_t>(packed >> 24);
 }

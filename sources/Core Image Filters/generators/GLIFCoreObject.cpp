@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QPainter>
 
+#include <new>
+
 namespace {
 
 // The keys whose change only recolours the values of the last run.
@@ -32,9 +34,27 @@ PicturePtr GLIFCoreObject::GLIFOutputImage(const Picture* image, std::int64_t wi
     }
     readCommonAttributes(attributes);
     readAttributes(attributes);
-    if (cachesValues())
-        GLIFUpdateCashe(attributes, width, height);
-    return generate(width, height);
+    try {
+        if (cachesValues())
+            GLIFUpdateCashe(attributes, width, height);
+        PicturePtr picture = generate(width, height);
+        if (!picture && cachesValues())
+            forgetValues();
+        return picture;
+    } catch (const std::bad_alloc&) {
+        // A large picture can need more memory than there is: no picture, and the next
+        // run computes afresh.
+        qWarning().noquote() << QStringLiteral("%1: not enough memory for %2 × %3 pixels").arg(className()).arg(width).arg(height);
+        forgetValues();
+        return nullptr;
+    }
+}
+
+void GLIFCoreObject::forgetValues()
+{
+    _prefetchBuffer = {};
+    _preAttr.clear();
+    _bNeedUpdateCashe = true;
 }
 
 QStringList GLIFCoreObject::GLIFQueryInputKeys() const

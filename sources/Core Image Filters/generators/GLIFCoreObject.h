@@ -100,6 +100,8 @@ protected:
 
 private:
     void readCommonAttributes(const QVariantMap& attributes);
+    // Drops the values and the attributes they were computed from.
+    void forgetValues();
 
     double _colorRangeMin = 0;
     double _colorRangeMax = 1;

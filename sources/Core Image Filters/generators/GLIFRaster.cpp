@@ -4,16 +4,24 @@
 #include "GLIFCoreObject.h"
 #include "GLIFParallel.h"
 
+#include "graphics/ImageRep.h"
+
 #include <QPainter>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+// Packed pixels are stored as one 32-bit word, red in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 namespace GLIFRaster {
 
-QImage makeBitmap(std::int64_t width, std::int64_t height)
+QImage makeBitmap(std::int64_t width, std::int64_t height, Start start)
 {
-    QImage bitmap(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888_Premultiplied);
-    bitmap.fill(Qt::transparent);
+    QImage bitmap(static_cast<int>(width), static_cast<int>(height), canvasFormat);
+    if (start == Start::Transparent && !bitmap.isNull())
+        bitmap.fill(Qt::transparent);
     return bitmap;
 }
 
@@ -26,31 +34,50 @@ double noValueMarker()
 
 namespace {
 
+// One block: columns x0..x1, rows y0..y1, walked in squares of 16 × 16 pixels. The
+// buffer is column-major and the bitmap row-major, so a square reads 16 columns and
+// writes 16 rows: few enough pages and lines to stay in the caches and the TLB.
+// Everything comes by value, so that the pixel stores cannot make the compiler reload it.
+template <Unvalued unvalued>
+void colouriseBlock(const double* values, qsizetype columnHeight, std::uint8_t* bits, qsizetype stride, int x0,
+                    int x1, int y0, int y1, double lo, double hi)
+{
+    constexpr int square = 16;
+    for (int sy = y0; sy < y1; sy += square) {
+        const int syEnd = std::min(sy + square, y1);
+        for (int sx = x0; sx < x1; sx += square) {
+            const int sxEnd = std::min(sx + square, x1);
+            for (int x = sx; x < sxEnd; ++x) {
+                const double* column = values + x * columnHeight;
+                std::uint8_t* pixel = bits + 4 * static_cast<qsizetype>(x);
+                for (int y = sy; y < syEnd; ++y) {
+                    const double value = column[y];
+                    if constexpr (unvalued == Unvalued::AboveOne) {
+                        if (value > 1.0)
+                            continue;
+                    } else if constexpr (unvalued == Unvalued::NotPositive) {
+                        if (!(value > 0.0 && value <= 1.0))
+                            continue;
+                    }
+                    const std::uint32_t packed = packedHue(value, lo, hi);
+                    std::memcpy(pixel + y * stride, &packed, sizeof packed);
+                }
+            }
+        }
+    }
+}
+
 template <Unvalued unvalued>
 void colouriseTiles(QImage& bitmap, const double* values, double lo, double hi)
 {
-    const int width = bitmap.width();
-    const int height = bitmap.height();
+    const qsizetype height = bitmap.height();
     const qsizetype stride = bitmap.bytesPerLine();
     std::uint8_t* const bits = bitmap.bits();
-    // Tiles keep both the column-major buffer and the row-major bitmap in cache.
-    tbb::parallel_for(tbb::blocked_range2d<int>(0, width, 64, 0, height, 64), [&](const tbb::blocked_range2d<int>& tile) {
-        for (int x = tile.rows().begin(); x != tile.rows().end(); ++x) {
-            const double* column = values + static_cast<qsizetype>(x) * height;
-            std::uint8_t* pixel = bits + 4 * static_cast<qsizetype>(x);
-            for (int y = tile.cols().begin(); y != tile.cols().end(); ++y) {
-                const double value = column[y];
-                if constexpr (unvalued == Unvalued::AboveOne) {
-                    if (value > 1.0)
-                        continue;
-                } else if constexpr (unvalued == Unvalued::NotPositive) {
-                    if (!(value > 0.0 && value <= 1.0))
-                        continue;
-                }
-                computeColorToMem(pixel + y * stride, value, lo, hi);
-            }
-        }
-    });
+    tbb::parallel_for(tbb::blocked_range2d<int>(0, bitmap.width(), 128, 0, bitmap.height(), 128),
+                      [=](const tbb::blocked_range2d<int>& tile) {
+                          colouriseBlock<unvalued>(values, height, bits, stride, tile.rows().begin(), tile.rows().end(),
+                                                   tile.cols().begin(), tile.cols().end(), lo, hi);
+                      });
 }
 
 } // namespace
@@ -69,21 +96,25 @@ void colourise(QImage& bitmap, const std::vector<double>& values, double lo, dou
 
 PicturePtr picture(const QImage& bitmap)
 {
+    if (bitmap.isNull())
+        return nullptr;
     return Picture::fromImage(bitmap);
 }
 
 PicturePtr pictureOnBackground(const QImage& bitmap, const GLIFCoreObject& generator)
 {
-    if (!generator.usesBackColor() || !generator.backColor().isValid())
-        return Picture::fromImage(bitmap);
+    if (!generator.usesBackColor() || !generator.backColor().isValid() || bitmap.isNull())
+        return picture(bitmap);
     QImage canvas = makeBitmap(bitmap.width(), bitmap.height());
+    if (canvas.isNull())
+        return nullptr;
     QPainter painter(&canvas);
     const QRectF whole(0, 0, canvas.width(), canvas.height());
     generator.drawBackgroundInRect(painter, whole);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(0, 0, bitmap);
     painter.end();
-    return Picture::fromImage(canvas);
+    return picture(canvas);
 }
 
 } // namespace GLIFRaster

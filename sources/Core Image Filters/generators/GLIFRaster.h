@@ -13,8 +13,10 @@ class GLIFCoreObject;
 // row 0 at the top, pixels written straight into the bytes.
 namespace GLIFRaster {
 
-// A transparent bitmap of that size.
-QImage makeBitmap(std::int64_t width, std::int64_t height);
+// A bitmap of that size: transparent, or with its pixels left unset for a caller that
+// writes every one of them (which saves a pass over the memory).
+enum class Start { Transparent, Unset };
+QImage makeBitmap(std::int64_t width, std::int64_t height, Start start = Start::Transparent);
 
 // Which entries of a value buffer stand for "no value" and leave their pixel as it is.
 enum class Unvalued {
@@ -33,7 +35,7 @@ double noValueMarker();
 void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued);
 
 // The finished picture: the bitmap as it is, or laid by source-over on the generator's
-// background (when its background is on).
+// background (when its background is on). Null when a bitmap could not be allocated.
 PicturePtr picture(const QImage& bitmap);
 PicturePtr pictureOnBackground(const QImage& bitmap, const GLIFCoreObject& generator);
 

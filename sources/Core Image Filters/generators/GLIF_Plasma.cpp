@@ -50,7 +50,8 @@ PicturePtr GLIF_Plasma::generate(std::int64_t width, std::int64_t height)
 
 PicturePtr GLIF_Plasma::plasmaGenerator(std::int64_t width, std::int64_t height)
 {
-    QImage bitmap = GLIFRaster::makeBitmap(width, height);
+    // Every pixel gets a value, whatever the resolution.
+    QImage bitmap = GLIFRaster::makeBitmap(width, height, GLIFRaster::Start::Unset);
     std::vector<double>& values = valueBuffer();
     const bool compute = needsUpdateCashe() || values.size() != static_cast<std::size_t>(width * height);
     if (compute)
@@ -135,7 +136,8 @@ void GLIF_Plasma::fillSineTables(std::int64_t frequency)
 
 PicturePtr GLIF_Plasma::plasmaSineGenerator(std::int64_t width, std::int64_t height)
 {
-    QImage bitmap = GLIFRaster::makeBitmap(width, height);
+    // Every pixel gets a value, whatever the resolution.
+    QImage bitmap = GLIFRaster::makeBitmap(width, height, GLIFRaster::Start::Unset);
     std::vector<double>& values = valueBuffer();
     const bool compute = needsUpdateCashe() || values.size() != static_cast<std::size_t>(width * height);
     _dResolution = std::max<std::int64_t>(_dResolution, 1);

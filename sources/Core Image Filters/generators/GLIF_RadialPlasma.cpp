@@ -26,6 +26,49 @@ constexpr double quarter = std::numbers::pi / 2;
 
 } // namespace
 
+// A node of the subdivision of one quarter from α to β: the middle μ = (α + β)/2 and
+// the nodes of (α, μ) and (μ, β), or −1 where an arc of 0.002 or less ends the split.
+struct GLIFArcNode {
+    GLIFArcDirection middle;
+    int left, right;
+};
+
+namespace {
+
+int buildArcTree(double alpha, double beta, std::vector<GLIFArcNode>& tree)
+{
+    if (std::fabs(alpha - beta) <= 0.002)
+        return -1;
+    const double mu = (alpha + beta) / 2;
+    const int node = static_cast<int>(tree.size());
+    tree.push_back({{std::cos(mu), std::sin(mu)}, -1, -1});
+    const int left = buildArcTree(alpha, mu, tree);
+    const int right = buildArcTree(mu, beta, tree);
+    tree[node].left = left;
+    tree[node].right = right;
+    return node;
+}
+
+struct QuarterTrees {
+    GLIFArcDirection ends[5];
+    std::vector<GLIFArcNode> trees[4];
+};
+
+const QuarterTrees& quarterTrees()
+{
+    static const QuarterTrees built = [] {
+        QuarterTrees q;
+        for (int i = 0; i <= 4; ++i)
+            q.ends[i] = {std::cos(i * quarter), std::sin(i * quarter)};
+        for (int i = 0; i < 4; ++i)
+            buildArcTree(i * quarter, (i + 1) * quarter, q.trees[i]);
+        return q;
+    }();
+    return built;
+}
+
+} // namespace
+
 GLIFInputTable GLIF_RadialPlasma::inputs() const
 {
     return radialInputs;
@@ -85,11 +128,12 @@ void GLIF_RadialPlasma::computeLevels()
     LineOut(cx, cy, upper.x, upper.y);
     if (rho <= 1)
         return;
+    const QuarterTrees& arcs = quarterTrees();
     for (double radius = 1; radius < static_cast<double>(rho); radius += 0.7) {
         for (int q = 0; q < 4; ++q) {
-            const double alpha = q * quarter;
-            const double beta = (q + 1) * quarter;
-            RoundOutAng1(alpha, beta, pointAt(alpha, radius), pointAt(beta, radius), radius);
+            const Point atAlpha = pointAt(arcs.ends[q], radius);
+            const Point atBeta = pointAt(arcs.ends[q + 1], radius);
+            RoundOutAng1(arcs.trees[q].empty() ? -1 : 0, arcs.trees[q].data(), atAlpha, atBeta, radius);
         }
     }
 }
@@ -143,33 +187,33 @@ void GLIF_RadialPlasma::PutPixelAtX(std::int64_t x, std::int64_t y, std::int64_t
     valueBuffer()[static_cast<std::size_t>(index)] = static_cast<double>(level) / 255;
 }
 
-void GLIF_RadialPlasma::RoundOutAng1(double alpha, double beta, Point atAlpha, Point atBeta, double radius)
+void GLIF_RadialPlasma::RoundOutAng1(int node, const ArcNode* tree, Point atAlpha, Point atBeta, double radius)
 {
-    if (std::fabs(alpha - beta) <= 0.002)
+    if (node < 0)
         return;
-    const double mu = (alpha + beta) / 2;
-    const Point atMu = pointAt(mu, radius);
+    const ArcNode& arc = tree[node];
+    const Point atMu = pointAt(arc.middle, radius);
     if (GetPixelAtX(atMu.x, atMu.y) == 0) {
         const std::int64_t average =
             truncToInt64(static_cast<double>(GetPixelAtX(atAlpha.x, atAlpha.y) + GetPixelAtX(atBeta.x, atBeta.y)) * 0.5);
         const std::int64_t level = RandOf(average, Distance(atAlpha.x, atAlpha.y, atMu.x, atMu.y));
         PutPixelAtX(atMu.x, atMu.y, level);
     }
-    RoundOutAng1(alpha, mu, atAlpha, atMu, radius);
-    RoundOutAng1(mu, beta, atMu, atBeta, radius);
+    RoundOutAng1(arc.left, tree, atAlpha, atMu, radius);
+    RoundOutAng1(arc.right, tree, atMu, atBeta, radius);
 }
 
-GLIF_RadialPlasma::Point GLIF_RadialPlasma::pointAt(double angle, double radius) const
+GLIF_RadialPlasma::Point GLIF_RadialPlasma::pointAt(Direction direction, double radius) const
 {
-    return {_centreX + FindX(angle, radius), _centreY + FindY(angle, radius)};
+    return {_centreX + FindX(direction, radius), _centreY + FindY(direction, radius)};
 }
 
-std::int64_t GLIF_RadialPlasma::FindX(double angle, double radius)
+std::int64_t GLIF_RadialPlasma::FindX(Direction direction, double radius)
 {
-    return truncToInt64(std::cos(angle) * radius);
+    return truncToInt64(direction.cosine * radius);
 }
 
-std::int64_t GLIF_RadialPlasma::FindY(double angle, double radius)
+std::int64_t GLIF_RadialPlasma::FindY(Direction direction, double radius)
 {
-    return truncToInt64(std::sin(angle) * radius);
+    return truncToInt64(direction.sine * radius);
 }

@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+// A direction of the rings' arc subdivision: every ring splits its quarters at the same
+// angles, so their cosines and sines are worked out once.
+struct GLIFArcDirection {
+    double cosine, sine;
+};
+struct GLIFArcNode;
+
 // "Radial Distortion": random levels spreading out from the centre, first along the two
 // axes by midpoint subdivision, then ring by ring. Pixels no ring reaches stay without a
 // value and show the background.
@@ -28,11 +35,14 @@ private:
     std::int64_t RandOf(std::int64_t level, double distance);
     std::int64_t GetPixelAtX(std::int64_t x, std::int64_t y) const;
     void PutPixelAtX(std::int64_t x, std::int64_t y, std::int64_t level);
-    // One arc of a ring between two angles whose points are already known.
-    void RoundOutAng1(double alpha, double beta, Point atAlpha, Point atBeta, double radius);
-    Point pointAt(double angle, double radius) const;
-    static std::int64_t FindX(double angle, double radius);
-    static std::int64_t FindY(double angle, double radius);
+    using Direction = GLIFArcDirection;
+    using ArcNode = GLIFArcNode;
+    // One arc of a ring between two directions whose points are already known; `node`
+    // is the arc's middle in the subdivision tree of its quarter.
+    void RoundOutAng1(int node, const ArcNode* tree, Point atAlpha, Point atBeta, double radius);
+    Point pointAt(Direction direction, double radius) const;
+    static std::int64_t FindX(Direction direction, double radius);
+    static std::int64_t FindY(Direction direction, double radius);
 
     double _fadeOut = 0;
     double _roughness = 10.0;
