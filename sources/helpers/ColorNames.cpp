@@ -18,7 +18,7 @@ constexpr QRgb opaque(unsigned rgb)
 }
 
 // The basic named colours.
-constexpr NamedColor appleList[] = {
+constexpr NamedColor basicList[] = {
     { "Black", opaque(0x000000) },
     { "Blue", opaque(0x0000ff) },
     { "Brown", opaque(0x996633) },
@@ -142,7 +142,7 @@ struct ColorList {
 };
 
 constexpr std::array<ColorList, 3> colorLists { {
-    { "Apple", appleList },
+    { "Basic", basicList },
     { "System", systemList },
     { "Crayons", crayonList },
 } };
