@@ -67,6 +67,7 @@ bool writePDF(const Picture& picture, const QString& path)
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRectF(QPointF(0, 0), picture.size()), picture.renderedImage());
     return painter.end();
 }

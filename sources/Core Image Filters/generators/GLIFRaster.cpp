@@ -52,14 +52,12 @@ void colouriseBlock(const double* values, qsizetype columnHeight, std::uint8_t* 
                 std::uint8_t* pixel = bits + 4 * static_cast<qsizetype>(x);
                 for (int y = sy; y < syEnd; ++y) {
                     const double value = column[y];
-                    if constexpr (unvalued == Unvalued::AboveOne) {
-                        if (value > 1.0)
-                            continue;
-                    } else if constexpr (unvalued == Unvalued::NotPositive) {
-                        if (!(value > 0.0 && value <= 1.0))
-                            continue;
-                    }
-                    const std::uint32_t packed = packedHue(value, lo, hi);
+                    bool valued = true;
+                    if constexpr (unvalued == Unvalued::AboveOne)
+                        valued = value <= 1.0;
+                    else if constexpr (unvalued == Unvalued::NotPositive)
+                        valued = value > 0.0 && value <= 1.0;
+                    const std::uint32_t packed = valued ? packedHue(value, lo, hi) : 0u;
                     std::memcpy(pixel + y * stride, &packed, sizeof packed);
                 }
             }

@@ -18,11 +18,11 @@ namespace GLIFRaster {
 enum class Start { Transparent, Unset };
 QImage makeBitmap(std::int64_t width, std::int64_t height, Start start = Start::Transparent);
 
-// Which entries of a value buffer stand for "no value" and leave their pixel as it is.
+// Which entries of a value buffer stand for "no value": their pixels come out transparent.
 enum class Unvalued {
     None,        // every entry is a position in the hue range
-    AboveOne,    // entries above 1 (the no-value marker) are skipped
-    NotPositive, // entries above 1, and those of 0 or below, are skipped
+    AboveOne,    // entries above 1 (the no-value marker)
+    NotPositive, // entries above 1, and those of 0 or below
 };
 
 // The value the generators that leave pixels without a value fill their buffer with:
@@ -30,8 +30,9 @@ enum class Unvalued {
 double noValueMarker();
 
 // Writes every pixel (x, y) of the bitmap from the buffer entry x × height + y, a
-// position in the hue range lo..hi, in parallel over tiles. The buffer holds one entry
-// per pixel of the bitmap.
+// position in the hue range lo..hi, or transparent for an entry without value, in
+// parallel over tiles; the bitmap's earlier pixels do not matter. The buffer holds one
+// entry per pixel of the bitmap.
 void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued);
 
 // The finished picture: the bitmap as it is, or laid by source-over on the generator's

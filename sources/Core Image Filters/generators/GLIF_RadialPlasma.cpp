@@ -96,7 +96,7 @@ PicturePtr GLIF_RadialPlasma::generate(std::int64_t width, std::int64_t height)
     }
     // Pixels without a value (the marker, or a seed whose level came out as 0) stay
     // transparent, in a computing run as in a recolouring one.
-    QImage bitmap = GLIFRaster::makeBitmap(width, height);
+    QImage bitmap = GLIFRaster::makeBitmap(width, height, GLIFRaster::Start::Unset);
     GLIFRaster::colourise(bitmap, values, colorRangeMin(), colorRangeMax(), GLIFRaster::Unvalued::NotPositive);
     return GLIFRaster::pictureOnBackground(bitmap, *this);
 }
