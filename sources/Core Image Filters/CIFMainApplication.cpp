@@ -6,6 +6,7 @@
 #include "CIFilterAdditions.h"
 #include "ImageExtensions.h"
 
+#include "imaging/CIContext.h"
 #include "imaging/CIFilterConstants.h"
 #include "imaging/CIGeometry.h"
 
@@ -47,6 +48,20 @@ CIImagePtr sourceOver(const CIImagePtr& image, const CIImagePtr& background)
     compositing->setValue(kCIInputBackgroundImageKey, QVariant::fromValue(background));
     compositing->setValue(kCIInputImageKey, QVariant::fromValue(image));
     return compositing->outputImage();
+}
+
+// Renders the image straight into the picture's bitmap when the picture is one canvas
+// bitmap of its point size (the previous preview): no new bitmap and no second pass. The
+// render writes every pixel of the rectangle, transparent where the image has none.
+bool renderInPlace(const CIImagePtr& image, const Picture& destination)
+{
+    if (destination.representations().size() != 1)
+        return false;
+    const auto bitmap = destination.firstBitmapRepresentation();
+    if (!bitmap || bitmap->image().format() != canvasFormat
+        || QSizeF(bitmap->image().size()) != destination.size())
+        return false;
+    return CIContext().render(image, QRectF(QPointF(0, 0), destination.size()), bitmap->image());
 }
 
 } // namespace
@@ -106,7 +121,12 @@ CIFApplyResult CIFMain::CIFApplyFilter(const QString& name, const CIFAttributes&
 
     if (!hasArea(pixels))
         return {};
-    const PicturePtr picture = destination && destination->size() == pixels ? destination : getImageWithSize(pixels);
+    if (destination && destination->size() == pixels) {
+        if (renderInPlace(result, *destination) || rasterizeCIImage(result, destination))
+            return destination;
+        return {};
+    }
+    const PicturePtr picture = getImageWithSize(pixels);
     if (!rasterizeCIImage(result, picture))
         return {};
     return picture;

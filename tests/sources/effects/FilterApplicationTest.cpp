@@ -184,6 +184,13 @@ TEST_F(FilterApplicationTest, TheDestinationIsReusedWhenItsSizeMatches)
     const PicturePtr matching = Picture::withSize(QSizeF(64, 48));
     EXPECT_EQ(runForPicture(QStringLiteral("LMTestWidth"), {}, picture, image, matching), matching);
     EXPECT_EQ(opaqueBounds(bitmapOf(matching)), QRect(0, 0, 10, 48));
+    // The next preview draws over the last one in place, nothing of it left.
+    const QImage* pixels = &matching->firstBitmapRepresentation()->image();
+    EXPECT_EQ(runForPicture(QStringLiteral("LMTestWidth"), {{"inputWidth", 40}}, picture, image, matching), matching);
+    EXPECT_EQ(runForPicture(QStringLiteral("LMTestWidth"), {{"inputWidth", 5}}, picture, image, matching), matching);
+    EXPECT_EQ(&matching->firstBitmapRepresentation()->image(), pixels);
+    EXPECT_EQ(matching->representations().size(), 1u);
+    EXPECT_EQ(opaqueBounds(bitmapOf(matching)), QRect(0, 0, 5, 48));
 
     const PicturePtr other = Picture::withSize(QSizeF(100, 100));
     const PicturePtr made = runForPicture(QStringLiteral("LMTestWidth"), {}, picture, image, other);
