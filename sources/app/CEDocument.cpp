@@ -234,16 +234,7 @@ void CEDocument::setFileName(const QString& path)
     }
 }
 
-// --- saving
-
-bool CEDocument::writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error)
-{
-    if (!Document::writeToFile(path, type, operation, error))
-        return false;
-    editorSaved_ = true;
-    lastFileType_ = type;
-    return true;
-}
+// --- saving (the writing itself is in CEDocumentSaving.cpp)
 
 int CEDocument::recentExportIndex()
 {

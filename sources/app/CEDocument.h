@@ -100,9 +100,42 @@ public:
     void setLiveLink(bool liveLink) { liveLink_ = liveLink; }
     bool isLinkBack() const { return liveLink_; }
 
-    // --- saving and export state
-    // A successful write marks the document as written once and remembers the type.
+    // --- reading (CEDocumentReading.cpp)
+    // Every picture read is redrawn into a fresh bitmap at its pixel size (a vector picture at
+    // four times its point size), which becomes the source and the reserve picture; the file's
+    // pixels per point are kept as the DPI factor, for writing. A clip-art file is read with
+    // its mask as transparency. On failure `error` says why.
+    bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
+    bool readFromFile(const QString& path, const QString& type, QString* error) override;
+    // Reads the file again, then has every window show the source picture again.
+    bool revertToContentsOfFile(const QString& path, const QString& type, QString* error) override;
+
+    // --- saving and export state (writing: CEDocumentSaving.cpp)
+    // The five types the program writes, in the save panel's order: PDF, TIFF, GIF, JPEG, PNG.
+    static QStringList writableTypes();
+    // Save writes in place only when the document has a writable type and, while the
+    // preference "Save must ask for a file" is on, has been written once; otherwise Save As.
+    bool saveDocument() override;
+    bool saveDocumentAs() override;
+    // Writes a copy (possibly at another size) without renaming the document; the exporting
+    // flag and the export size hold while the export runs.
+    bool exportDocument() override;
+    bool prepareSavePanel(SavePanel& panel, SaveOperation operation) override;
+    // A successful write marks the document as written once and remembers the type; a write
+    // from generator mode returns the document to its untitled generator state just after.
     bool writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error) override;
+    // The file data of a type, with the export options stored for it.
+    QByteArray dataOfType(const QString& type, QString* error) override;
+    // The encoder: the current picture rendered for export, laid on the background colour
+    // when the options ask, given the resolution of the picture that was read, and encoded
+    // as `type` with `options`. Empty, with `error` saying why, when nothing can be written.
+    QByteArray dataRepresentationOfType(const QString& type, const QVariantMap& options, QString* error);
+    // The picture as it is saved: a copy at its pixel size, one pixel per point, scaled to the
+    // export size when one is set (`withFrame`); in generator mode the generator's picture.
+    // Null without a window.
+    PicturePtr renderImage(const PicturePtr& picture, bool withFrame);
+    // Returns the document to its untitled generator state (after a write from generator mode).
+    void scheduleEvent();
     bool isEditorSaved() const { return editorSaved_; }
     void setEditorSaved(bool saved) { editorSaved_ = saved; }
     QSizeF exportSize() const { return exportSize_; }
@@ -134,6 +167,9 @@ protected:
 
 private:
     void init();
+    // Makes a picture that was read the source and reserve picture, redrawn at its pixel size.
+    bool takeReadPicture(const PicturePtr& picture, QString* error);
+    void documentDidRevertInWindows();
 
     Preferences& preferences_;
     std::vector<std::unique_ptr<IWindowController>> windowControllers_;

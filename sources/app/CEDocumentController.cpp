@@ -140,11 +140,6 @@ void CEDocumentController::finishLaunching(const QStringList& files)
 
 // --- commands
 
-void CEDocumentController::newFromPasteboard()
-{
-    // Reading a picture from the clipboard belongs to the picture document's reading.
-}
-
 void CEDocumentController::showPreferences()
 {
     CEPreferencesController::sharedPreferencesController().showDialog();
@@ -251,7 +246,7 @@ void CEDocumentController::buildMainMenu()
 
     QAction* newDocument = action(tr("&New"), QKeySequence::New, [this] { openUntitledDocumentAndDisplay(true); });
     newFromPasteboardAction_ = action(tr("New from &Clipboard"), QKeySequence(tr("Shift+Ctrl+N")),
-                                      &CEDocumentController::newFromPasteboard);
+                                      [this] { newFromPasteboard(); });
     QAction* open = action(tr("&Open…"), QKeySequence::Open, &CEDocumentController::openExisting);
     QAction* close = action(tr("&Close"), QKeySequence::Close, onDocument([](Document* d) {
                                 if (QWidget* window = d->window())

@@ -58,7 +58,11 @@ public:
 
     // --- commands
     void openExisting() { openDocument(); }
-    void newFromPasteboard();
+    // New from Clipboard (CEDocumentControllerPasteboard.cpp): a document made from the
+    // clipboard's first file, else from its TIFF, else from any picture type it offers. Null
+    // when nothing could be made; a file that holds no picture is reported.
+    CEDocument* newFromPasteboard();
+    CEDocument* newFromPasteboard(const QMimeData* data);
     void showPreferences();
     void checkForUpdates(QObject* sender = nullptr);
     void gotoUsefulResources();
