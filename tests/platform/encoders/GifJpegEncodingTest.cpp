@@ -1,3 +1,4 @@
+#include "PictureFileFacts.h"
 #include "graphics/ImageEncoding.h"
 #include "graphics/ImageRep.h"
 #include "graphics/PaletteRemap.h"
@@ -158,31 +159,6 @@ TEST(PaletteRemap, FindsTheExactNearestColour)
     EXPECT_EQ(palette.nearest(colours[7][0], colours[7][1], colours[7][2]), 7);
 }
 
-// The sum of a JPEG file's first quantisation table (order does not matter for a sum).
-int firstQuantisationTableSum(const QByteArray& jpeg)
-{
-    const int dqt = jpeg.indexOf("\xFF\xDB");
-    if (dqt < 0 || dqt + 5 + 64 > jpeg.size())
-        return -1;
-    int sum = 0;
-    for (int i = 0; i < 64; ++i)
-        sum += quint8(jpeg[dqt + 5 + i]);
-    return sum;
-}
-
-// The sum of the standard luminance table scaled for `quality` (1 to 100), as JPEG encoders do.
-int expectedQuantisationTableSum(int quality)
-{
-    static const int luminance[64] = { 16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16,
-        24, 40, 57, 69, 56, 14, 17, 22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104,
-        113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99 };
-    const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
-    int sum = 0;
-    for (int value : luminance)
-        sum += std::clamp((value * scale + 50) / 100, 1, 255);
-    return sum;
-}
-
 TEST(JpegEncoding, QualityResolutionAndTransparency)
 {
     QImage image(60, 40, canvasFormat);
@@ -194,7 +170,7 @@ TEST(JpegEncoding, QualityResolutionAndTransparency)
     for (double quality : { 0.2, 0.7, 1.0 }) {
         const QByteArray data = encodeJPEG(image, quality, QSizeF(144, 144));
         ASSERT_FALSE(data.isEmpty());
-        EXPECT_EQ(firstQuantisationTableSum(data), expectedQuantisationTableSum(qRound(quality * 100))) << quality;
+        EXPECT_EQ(PictureFileFacts::jpegTableSum(data), PictureFileFacts::expectedJpegTableSum(qRound(quality * 100))) << quality;
         EXPECT_EQ(resolutionOf(data), QSizeF(144, 144));
     }
     const QImage back = QImage::fromData(encodeJPEG(image, 1.0), "jpeg");

@@ -1,38 +1,16 @@
 #include "CERenderingView.h"
+#include "PictureFileFacts.h"
 #include "graphics/PictureFocus.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPdfDocument>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-// A PDF read back: its page count, its first page's size in points and that page drawn.
-struct PdfPage {
-    int pages = 0;
-    QSizeF points;
-    QImage pixels;
-};
-
-PdfPage readPdf(const QByteArray& data, QSize renderSize = QSize())
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    PdfPage page;
-    if (document.status() != QPdfDocument::Status::Ready)
-        return page;
-    page.pages = document.pageCount();
-    page.points = document.pagePointSize(0);
-    if (!renderSize.isEmpty())
-        page.pixels = document.render(0, renderSize).convertToFormat(QImage::Format_ARGB32);
-    return page;
-}
+using PictureFileFacts::pdfPage;
+using PictureFileFacts::PdfPage;
 
 // 100 × 80 pixels on 50 × 40 points (144 dpi): red at the top left quarter, blue elsewhere.
 PicturePtr bitmapPicture()
@@ -49,7 +27,7 @@ TEST(RenderingView, EmptyViewGivesOneEmptyPageOfItsSize)
 {
     const CERenderingView view(QRectF(0, 0, 123, 45));
     EXPECT_FALSE(view.contentImage());
-    const PdfPage page = readPdf(view.dataWithPDFInsideRect(view.bounds()), QSize(123, 45));
+    const PdfPage page = pdfPage(view.dataWithPDFInsideRect(view.bounds()), QSize(123, 45));
     EXPECT_EQ(page.pages, 1);
     EXPECT_NEAR(page.points.width(), 123, 0.01);
     EXPECT_NEAR(page.points.height(), 45, 0.01);
@@ -63,7 +41,7 @@ TEST(RenderingView, BitmapFillsTheExactPageLosslessly)
     const QByteArray pdf = view.dataWithPDFInsideRect(view.bounds());
     EXPECT_EQ(pdf.indexOf("/DCTDecode"), -1); // no JPEG compression of the bitmap
     EXPECT_NE(pdf.indexOf("/Subtype /Image"), -1);
-    const PdfPage page = readPdf(pdf, QSize(100, 80));
+    const PdfPage page = pdfPage(pdf, QSize(100, 80));
     EXPECT_EQ(page.pages, 1);
     EXPECT_NEAR(page.points.width(), 50, 0.01);
     EXPECT_NEAR(page.points.height(), 40, 0.01);
@@ -82,7 +60,7 @@ TEST(RenderingView, VectorPictureStaysVector)
     const CERenderingView view(QRectF(0, 0, 200, 100), drawing);
     const QByteArray pdf = view.dataWithPDFInsideRect(view.bounds());
     EXPECT_EQ(pdf.indexOf("/Subtype /Image"), -1);
-    const PdfPage page = readPdf(pdf, QSize(200, 100));
+    const PdfPage page = pdfPage(pdf, QSize(200, 100));
     EXPECT_EQ(page.pixels.pixelColor(20, 20), QColor(255, 0, 0));
     EXPECT_EQ(page.pixels.pixelColor(150, 80).alpha(), 0);
 }
