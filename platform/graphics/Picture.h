@@ -34,9 +34,10 @@ public:
     // A picture holding one bitmap of `image`; `size` in points (empty: one point per pixel).
     static PicturePtr fromImage(const QImage& image, const QSizeF& size = QSizeF());
     // Reads a picture file or its bytes: any bitmap format Qt reads (the point size from the
-    // file's own resolution, else one point per pixel) or a PDF document (its first page, kept
-    // as a vector drawing). Pictures above maximumPixelSide pixels a side, PDF pages at four
-    // times their point size included, are refused. Null with `error` set on failure.
+    // file's own resolution, else one point per pixel), a PDF document (its first page, kept
+    // as a vector drawing) or an SVG drawing (kept as a vector drawing of its own size). Pictures
+    // above maximumPixelSide pixels a side, vector pictures at four times their point size
+    // included, are refused. Null with `error` set on failure.
     static PicturePtr fromFile(const QString& path, QString* error = nullptr);
     static PicturePtr fromData(const QByteArray& data, QString* error = nullptr);
 

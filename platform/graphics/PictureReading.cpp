@@ -8,13 +8,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
 
 #include <cmath>
 
 namespace {
 
-// PDF documents read whole into memory are bounded; bitmaps are decoded from the file itself.
-constexpr qint64 maximumPDFBytes = 256LL * 1024 * 1024;
+// PDF documents and SVG drawings read whole into memory are bounded; bitmaps are decoded from the file itself.
+constexpr qint64 maximumWholeReadBytes = 256LL * 1024 * 1024;
 // Qt's decoders refuse to allocate more than this many megabytes for one picture.
 constexpr int decodeAllocationLimitMB = 1024;
 
@@ -55,6 +58,36 @@ PicturePtr pictureFromPDF(const QByteArray& bytes, QString* error)
     }
     auto picture = Picture::withSize(points);
     picture->addRepresentation(rep);
+    return picture;
+}
+
+// An SVG drawing stays a vector picture: recorded once, at its own size in points, so that it is
+// drawn sharp at whatever size it is used (the document works on it at four times that size).
+bool looksLikeSVG(QIODevice& device)
+{
+    const QByteArray format = QImageReader::imageFormat(&device);
+    return format == "svg" || format == "svgz";
+}
+
+PicturePtr pictureFromSVG(QIODevice& device, QString* error)
+{
+    QSvgRenderer renderer(device.readAll());
+    const QSizeF points = renderer.defaultSize();
+    if (!renderer.isValid() || points.isEmpty()) {
+        setError(error, QStringLiteral("The SVG drawing cannot be read."));
+        return nullptr;
+    }
+    if (points.width() * 4 > maximumPixelSide || points.height() * 4 > maximumPixelSide) {
+        setError(error, tooLarge(points.width() * 4, points.height() * 4));
+        return nullptr;
+    }
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        renderer.render(&painter, QRectF(QPointF(0, 0), points));
+    }
+    auto picture = Picture::withSize(points);
+    picture->addRepresentation(std::make_shared<VectorImageRep>(recording, points));
     return picture;
 }
 
@@ -120,6 +153,8 @@ PicturePtr Picture::fromData(const QByteArray& data, QString* error)
     buffer.open(QIODevice::ReadOnly);
     if (looksLikePDF(buffer))
         return pictureFromPDF(data, error);
+    if (looksLikeSVG(buffer))
+        return pictureFromSVG(buffer, error);
     return pictureFromBitmapDevice(buffer, error);
 }
 
@@ -131,11 +166,18 @@ PicturePtr Picture::fromFile(const QString& path, QString* error)
         return nullptr;
     }
     if (looksLikePDF(file)) {
-        if (file.size() > maximumPDFBytes) {
+        if (file.size() > maximumWholeReadBytes) {
             setError(error, QStringLiteral("The PDF document \"%1\" is too large.").arg(QFileInfo(path).fileName()));
             return nullptr;
         }
         return pictureFromPDF(file.readAll(), error);
+    }
+    if (looksLikeSVG(file)) {
+        if (file.size() > maximumWholeReadBytes) {
+            setError(error, QStringLiteral("The SVG drawing \"%1\" is too large.").arg(QFileInfo(path).fileName()));
+            return nullptr;
+        }
+        return pictureFromSVG(file, error);
     }
     return pictureFromBitmapDevice(file, error);
 }

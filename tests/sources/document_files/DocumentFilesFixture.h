@@ -49,6 +49,18 @@ protected:
         return bytes;
     }
 
+    // An SVG drawing of `width` × `height` with a red upper-left quarter.
+    static QByteArray svgFile(int width, int height)
+    {
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                              "<rect x=\"0\" y=\"0\" width=\"%3\" height=\"%4\" fill=\"#ff0000\"/></svg>")
+            .arg(width)
+            .arg(height)
+            .arg(width / 2.0)
+            .arg(height / 2.0)
+            .toUtf8();
+    }
+
     // A one-page PDF of `points` with a red upper-left quarter.
     static QByteArray pdfFile(const QSizeF& points)
     {

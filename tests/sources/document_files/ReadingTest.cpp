@@ -23,6 +23,7 @@ TEST_F(ReadingTest, PicturesReadAtTheirPixelSizeWithTheirDpiFactor)
         { "plain.bmp", pictureFile("bmp", QSize(40, 30), 72), QSizeF(40, 30), QSizeF(1, 1) },
         // A vector page is worked on at four times its size in points.
         { "page.pdf", pdfFile(QSizeF(100, 50)), QSizeF(400, 200), QSizeF(1, 1) },
+        { "drawing.svg", svgFile(50, 25), QSizeF(200, 100), QSizeF(1, 1) },
     };
     for (const Case& c : cases) {
         QString error;
@@ -50,11 +51,17 @@ TEST_F(ReadingTest, PixelsArriveUprightWithTheirTransparency)
     EXPECT_EQ(pixels.pixelColor(5, 30), QColor(230, 20, 20));      // red on the left
     EXPECT_EQ(pixels.pixelColor(35, 30), QColor(20, 20, 230));     // blue on the right
 
-    CEDocument* pdf = open(writeFile("p.pdf", pdfFile(QSizeF(100, 50))));
-    ASSERT_TRUE(pdf);
-    const QImage page = pdf->image()->renderedImage();
-    EXPECT_EQ(page.pixelColor(50, 50).red(), 255);   // the red quarter at the top left
-    EXPECT_EQ(page.pixelColor(350, 150).red(), 0);
+    // Vector pages and drawings are drawn at four times their size, their red quarter at the top left.
+    for (const auto& [name, bytes] : { std::pair { "p.pdf", pdfFile(QSizeF(100, 50)) }, { "d.svg", svgFile(100, 50) } }) {
+        CEDocument* vector = open(writeFile(name, bytes));
+        ASSERT_TRUE(vector) << name;
+        const QImage page = vector->image()->renderedImage();
+        EXPECT_EQ(page.size(), QSize(400, 200)) << name;
+        EXPECT_EQ(page.pixelColor(50, 50).red(), 255) << name;
+        EXPECT_EQ(page.pixelColor(198, 98).red(), 255) << name; // a sharp edge at four times the size
+        EXPECT_EQ(page.pixelColor(202, 102).red(), 0) << name;
+        EXPECT_EQ(page.pixelColor(350, 150).red(), 0) << name;
+    }
 }
 
 TEST_F(ReadingTest, AbsurdAndDamagedPicturesAreRefusedWithAMessage)
@@ -76,6 +83,7 @@ TEST_F(ReadingTest, AbsurdAndDamagedPicturesAreRefusedWithAMessage)
         { "wide.pdf", pdfFile(QSizeF(4001, 10)), "16000 pixels a side" },
         { "broken.png", pictureFile("png", QSize(10, 10), 72).left(30), "" },
         { "text.jpg", QByteArray("this is no picture"), "" },
+        { "wide.svg", svgFile(4001, 10), "16000 pixels a side" },
     };
     for (const Case& c : cases) {
         QString error;
