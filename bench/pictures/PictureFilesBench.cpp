@@ -1,11 +1,14 @@
 // Writes a 4000 x 3000 picture in each export format (with the options a user meets) and
 // reads it back. Each write benchmark reports the file size as the counter "bytes".
+#include "CEDocument.h"
 #include "CERenderingView.h"
+#include "foundation/Preferences.h"
 #include "graphics/ImageEncoding.h"
 #include "graphics/Picture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,7 +55,9 @@ const std::map<std::string, Encoder>& encoders()
         { "GIF_dithered", [](const QImage& i) { return encodeGIF(i, true); } },
         { "PDF",
             [](const QImage& i) {
-                const PicturePtr picture = Picture::fromImage(i);
+                // 4000 x 3000 pixels on a page of 1000 x 750 points, which reads back at four
+                // times its size: at 4000 x 3000 again.
+                const PicturePtr picture = Picture::fromImage(i, QSizeF(i.width() / 4.0, i.height() / 4.0));
                 return CERenderingView(QRectF(QPointF(0, 0), picture->size()), picture)
                     .dataWithPDFInsideRect(QRectF(QPointF(0, 0), picture->size()));
             } },
@@ -75,19 +80,21 @@ void Write(benchmark::State& state, const std::string& format)
         state.SkipWithError("nothing was written");
 }
 
+// Reading as the picture document does: decoded, then redrawn into a fresh bitmap at its pixel
+// size (a PDF page at four times its size in points).
 void Read(benchmark::State& state, const std::string& format)
 {
     const QByteArray data = encoders().at(format)(photo());
+    QTemporaryDir folder;
+    Preferences preferences(folder.filePath(QStringLiteral("bench.ini")));
     for (auto _ : state) {
-        const PicturePtr picture = Picture::fromData(data);
-        if (!picture) {
-            state.SkipWithError("the file could not be read");
+        CEDocument document(preferences);
+        QString error;
+        if (!document.readFromData(data, QString(), &error)) {
+            state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        // A PDF page is drawn when it is used, at four times its size in the document; here at
-        // its pixel size, so that reading means the same work for every format.
-        const QImage pixels = picture->renderedImage(QSize(4000, 3000));
-        benchmark::DoNotOptimize(pixels.constBits());
+        benchmark::DoNotOptimize(document.image().get());
     }
 }
 
@@ -96,7 +103,7 @@ void Read(benchmark::State& state, const std::string& format)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     for (const auto& [format, encoder] : encoders()) {
         benchmark::RegisterBenchmark(("Write/" + format).c_str(), Write, format)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Read/" + format).c_str(), Read, format)->Unit(benchmark::kMillisecond);

@@ -304,7 +304,9 @@ QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch)
 {
     if (source.isNull())
         return QByteArray();
-    return writeWithQt(source, "png", dotsPerInch, -1, nullptr);
+    // Quality 60 is zlib's level 3: for a photograph a third of the default level's time, for a
+    // file a few per cent larger.
+    return writeWithQt(source, "png", dotsPerInch, 60, nullptr);
 }
 
 QByteArray encodeJPEG(const QImage& source, double quality, const QSizeF& dotsPerInch, QString* error)

@@ -9,44 +9,90 @@
 
 namespace {
 
-constexpr int boxCount = 32 * 32 * 32;
+constexpr int fineBits = 6; // the boxes searched: 64 per channel, 4 levels wide
+constexpr int coarseBits = 5;
 
 int squared(int v)
 {
     return v * v;
 }
 
-// Squared distances from a palette colour to the nearest and the farthest colour of a box.
-void boxDistances(const NearestColour::Rgb& colour, int box, int& nearest, int& farthest)
-{
-    const int low[3] = { ((box >> 10) & 31) << 3, ((box >> 5) & 31) << 3, (box & 31) << 3 };
-    nearest = 0;
-    farthest = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int lo = low[c], hi = low[c] + 7, v = colour[c];
-        if (v < lo)
-            nearest += squared(lo - v);
-        else if (v > hi)
-            nearest += squared(v - hi);
-        farthest += std::max(squared(v - lo), squared(v - hi));
-    }
-}
+// The palette entries that can be nearest to some colour of each box of a grid of `bits` boxes
+// per channel, as one flat list with an offset per box (and one for the end).
+struct BoxLists {
+    std::vector<uint32_t> start;
+    std::vector<uint8_t> entries;
+};
 
-// Calls `candidate(index)` for every palette entry that can be the nearest to a colour of `box`:
-// those not farther from the box's nearest colour than some entry is from its farthest.
+struct Entries {
+    const uint8_t* first;
+    uint32_t count;
+};
+
+// Calls `candidate(index)` for the entries among `among` that can be the nearest to a colour of
+// the box from `low` to `low + side - 1` in each channel: those not farther from the box's
+// nearest colour than some entry is from its farthest.
 template <typename Candidate>
-void forEachCandidate(const std::vector<NearestColour::Rgb>& palette, int box, Candidate candidate)
+void forEachCandidate(const std::vector<NearestColour::Rgb>& palette, Entries among, const int low[3], int side,
+                      Candidate candidate)
 {
     int bound = std::numeric_limits<int>::max();
     int nearest[256];
-    for (size_t i = 0; i < palette.size(); ++i) {
-        int farthest = 0;
-        boxDistances(palette[i], box, nearest[i], farthest);
-        bound = std::min(bound, farthest);
+    for (uint32_t i = 0; i < among.count; ++i) {
+        const NearestColour::Rgb& colour = palette[among.first[i]];
+        int near = 0, far = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int lo = low[c], hi = low[c] + side - 1, v = colour[c];
+            if (v < lo)
+                near += squared(lo - v);
+            else if (v > hi)
+                near += squared(v - hi);
+            far += std::max(squared(v - lo), squared(v - hi));
+        }
+        nearest[i] = near;
+        bound = std::min(bound, far);
     }
-    for (size_t i = 0; i < palette.size(); ++i)
+    for (uint32_t i = 0; i < among.count; ++i)
         if (nearest[i] <= bound)
-            candidate(int(i));
+            candidate(among.first[i]);
+}
+
+// `among(box)` gives the entries each box chooses from; count, then fill, in parallel.
+template <typename Among>
+BoxLists boxLists(const std::vector<NearestColour::Rgb>& palette, int bits, Among among)
+{
+    const int boxes = 1 << (3 * bits);
+    const int side = 256 >> bits;
+    const int mask = (1 << bits) - 1;
+    const auto lowCorner = [&](int box, int low[3]) {
+        low[0] = ((box >> (2 * bits)) & mask) * side;
+        low[1] = ((box >> bits) & mask) * side;
+        low[2] = (box & mask) * side;
+    };
+    BoxLists lists;
+    lists.start.assign(size_t(boxes) + 1, 0);
+    std::vector<uint32_t> counts(static_cast<size_t>(boxes));
+    tbb::parallel_for(tbb::blocked_range<int>(0, boxes), [&](const tbb::blocked_range<int>& range) {
+        for (int box = range.begin(); box != range.end(); ++box) {
+            int low[3];
+            lowCorner(box, low);
+            uint32_t count = 0;
+            forEachCandidate(palette, among(box), low, side, [&](int) { ++count; });
+            counts[size_t(box)] = count;
+        }
+    });
+    for (int box = 0; box < boxes; ++box)
+        lists.start[size_t(box) + 1] = lists.start[size_t(box)] + counts[size_t(box)];
+    lists.entries.resize(lists.start.back());
+    tbb::parallel_for(tbb::blocked_range<int>(0, boxes), [&](const tbb::blocked_range<int>& range) {
+        for (int box = range.begin(); box != range.end(); ++box) {
+            int low[3];
+            lowCorner(box, low);
+            uint32_t at = lists.start[size_t(box)];
+            forEachCandidate(palette, among(box), low, side, [&](int index) { lists.entries[at++] = uint8_t(index); });
+        }
+    });
+    return lists;
 }
 
 } // namespace
@@ -56,27 +102,24 @@ NearestColour::NearestColour(std::vector<Rgb> palette)
 {
     if (palette_.size() > 256)
         palette_.resize(256);
-    boxStart_.assign(boxCount + 1, 0);
-    if (palette_.empty())
+    if (palette_.empty()) {
+        boxStart_.assign((size_t(1) << (3 * fineBits)) + 1, 0);
         return;
-    // Count, then fill: two passes keep the candidate lists in one flat array.
-    std::vector<uint32_t> counts(boxCount);
-    tbb::parallel_for(tbb::blocked_range<int>(0, boxCount), [&](const tbb::blocked_range<int>& range) {
-        for (int box = range.begin(); box != range.end(); ++box) {
-            uint32_t count = 0;
-            forEachCandidate(palette_, box, [&](int) { ++count; });
-            counts[box] = count;
-        }
+    }
+    // Coarse boxes choose among the whole palette, fine boxes only among what their coarse box
+    // kept: an entry that cannot be nearest anywhere in a box cannot be in a part of it either.
+    std::vector<uint8_t> all(palette_.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = uint8_t(i);
+    const BoxLists coarse = boxLists(palette_, coarseBits, [&](int) { return Entries { all.data(), uint32_t(all.size()) }; });
+    BoxLists fine = boxLists(palette_, fineBits, [&](int box) {
+        const int r = (box >> 12) & 63, g = (box >> 6) & 63, b = box & 63;
+        const int parent = ((r >> 1) << 10) | ((g >> 1) << 5) | (b >> 1);
+        const uint32_t first = coarse.start[size_t(parent)];
+        return Entries { coarse.entries.data() + first, coarse.start[size_t(parent) + 1] - first };
     });
-    for (int box = 0; box < boxCount; ++box)
-        boxStart_[box + 1] = boxStart_[box] + counts[box];
-    candidates_.resize(boxStart_[boxCount]);
-    tbb::parallel_for(tbb::blocked_range<int>(0, boxCount), [&](const tbb::blocked_range<int>& range) {
-        for (int box = range.begin(); box != range.end(); ++box) {
-            uint32_t at = boxStart_[box];
-            forEachCandidate(palette_, box, [&](int index) { candidates_[at++] = uint8_t(index); });
-        }
-    });
+    boxStart_ = std::move(fine.start);
+    candidates_ = std::move(fine.entries);
 }
 
 int NearestColour::nearest(int r, int g, int b) const

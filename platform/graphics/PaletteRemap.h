@@ -10,7 +10,7 @@
 #include <vector>
 
 // Finds the palette colour nearest to a colour (squared distance in RGB). The colour cube is cut
-// into 32 × 32 × 32 boxes; each box keeps the palette entries that can be nearest to some colour
+// into 64 × 64 × 64 boxes; each box keeps the palette entries that can be nearest to some colour
 // inside it, so a search looks at a handful of entries instead of the whole palette.
 class NearestColour {
 public:
@@ -25,10 +25,10 @@ public:
     bool isEmpty() const { return palette_.empty(); }
 
 private:
-    static int boxOf(int r, int g, int b) { return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3); }
+    static int boxOf(int r, int g, int b) { return ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2); } // 64 a channel
 
     std::vector<Rgb> palette_;
-    std::vector<uint32_t> boxStart_; // 32768 + 1 offsets into candidates_
+    std::vector<uint32_t> boxStart_; // one offset into candidates_ per box, and the end
     std::vector<uint8_t> candidates_;
 };
 
