@@ -106,7 +106,9 @@ PicturePtr pictureFromBitmapDevice(QIODevice& device, QString* error)
         setError(error, tooLarge(announced.width(), announced.height()));
         return nullptr;
     }
-    const int frames = reader.imageCount();
+    // Only animations count their frames: Qt's TIFF reader, asked for its page count before it
+    // reads, loses its place in the file and logs an error.
+    const int frames = reader.supportsAnimation() ? reader.imageCount() : 1;
     const QImage image = reader.read();
     if (image.isNull()) {
         setError(error, QStringLiteral("The picture cannot be read: %1").arg(reader.errorString()));
