@@ -1,30 +1,14 @@
+#include "PictureFileFacts.h"
 #include "PictureTestSupport.h"
 
 #include "graphics/Picture.h"
 
 #include <QBuffer>
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
-
-#include <tiffio.h>
 
 namespace {
 
-// The compression tag of TIFF data, read back with libtiff.
-int tiffCompressionOf(const QByteArray& data)
-{
-    QTemporaryFile file;
-    file.open();
-    file.write(data);
-    file.flush();
-    TIFF* tiff = TIFFOpen(file.fileName().toLocal8Bit().constData(), "r");
-    if (!tiff)
-        return -1;
-    uint16_t compression = 0;
-    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
-    TIFFClose(tiff);
-    return compression;
-}
+using PictureFileFacts::tiffCompressionOf;
 
 QSizeF resolutionOf(const QByteArray& data)
 {

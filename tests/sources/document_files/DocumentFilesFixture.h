@@ -1,13 +1,12 @@
 #pragma once
 
 #include "AppFixture.h"
+#include "PictureTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 // Picture files written into the fixture's folder, and documents opened from them.
 class DocumentFilesFixture : public AppFixture {
@@ -62,18 +61,5 @@ protected:
     }
 
     // A one-page PDF of `points` with a red upper-left quarter.
-    static QByteArray pdfFile(const QSizeF& points)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        painter.fillRect(QRectF(0, 0, points.width() / 2, points.height() / 2), Qt::red);
-        painter.end();
-        return bytes;
-    }
+    static QByteArray pdfFile(const QSizeF& points) { return pdfWithRedCorner(points); }
 };
