@@ -1,4 +1,6 @@
 // Writes the program's resource pictures into the folder given on the command line.
+#include "ZoomSliderPictures.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,7 +110,13 @@ int main(int argc, char* argv[])
         const char* name;
         QImage (*draw)();
     };
-    const Item items[] = {{"fish.png", drawFish}};
+    const Item items[] = {
+        {"fish.png", drawFish},
+        {"zoomSliderLeft.png", drawZoomSliderLeft},
+        {"zoomSliderFill.png", drawZoomSliderFill},
+        {"zoomSliderRight.png", drawZoomSliderRight},
+        {"zoomSliderKnob.png", drawZoomSliderKnob},
+    };
     for (const Item& item : items) {
         const QString path = out.filePath(QString::fromLatin1(item.name));
         // Resource pictures have one pixel per point: saved at 72 dpi, not at the screen's.

@@ -1,0 +1,231 @@
+#include "EditorViewBase.h"
+
+#include "EditorNotifications.h"
+#include "EditorZoom.h"
+#include "IEditorDocument.h"
+#include "IEditorPreferences.h"
+#include "IWindowController.h"
+#include "ZoomStep.h"
+
+#include "foundation/NotificationCenter.h"
+
+#include <QNativeGestureEvent>
+#include <QOpenGLWidget>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// The background when no preferences are attached: the preferences' own default grey.
+const QColor fallbackBackground(99, 99, 99);
+
+} // namespace
+
+template <class Widget>
+EditorViewBase<Widget>::EditorViewBase(QWidget* parent)
+    : Widget(parent)
+{
+}
+
+template <class Widget>
+EditorViewBase<Widget>::~EditorViewBase() = default;
+
+template <class Widget>
+void EditorViewBase<Widget>::setDocument(IEditorDocument* document)
+{
+    document_ = document;
+    this->update();
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::setPreferences(const IEditorPreferences* preferences)
+{
+    preferences_ = preferences;
+    this->update();
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::setScaleFromSlider(qint64 value)
+{
+    setScaleFactor(EditorZoom::scaleForSliderValue(value, controller_ ? controller_->zoomSliderMax() : 0.0));
+}
+
+template <class Widget>
+qint64 EditorViewBase<Widget>::sliderValueForScale() const
+{
+    return sliderValueForScaleValue(scaleFactor_);
+}
+
+template <class Widget>
+qint64 EditorViewBase<Widget>::sliderValueForScaleValue(double scale) const
+{
+    return EditorZoom::sliderValueForScaleValue(scale, controller_ ? controller_->zoomSliderMax() : 0.0);
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::magnifyWithEvent(double magnification)
+{
+    gestureState_ = 1;
+    if (!controller_ || !document_ || !std::isfinite(magnification))
+        return;
+    if (document_->maskImage()) {
+        // With a mask or frame the gesture resizes the frame, not the zoom.
+        controller_->setBorderMagnifyFactor(
+            EditorZoom::borderMagnifyAfterGesture(controller_->borderMagnifyFactor(), magnification));
+        return;
+    }
+    const double step = zoomInStep(currentPictureSize(), true);
+    controller_->zoom(magnification > 0 ? step : -step);
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::rotateWithEvent(double degrees)
+{
+    if (gestureState_ == 0) {
+        gestureState_ = 1;
+        rotateAngle_ = 0;
+    }
+    if (std::isfinite(degrees))
+        rotateAngle_ += degrees;
+    // One long gesture can turn the picture several quarter turns.
+    if (rotateAngle_ > 30) {
+        rotateAngle_ = 0;
+        if (controller_)
+            controller_->rotateLeft();
+    } else if (rotateAngle_ < -30) {
+        rotateAngle_ = 0;
+        if (controller_)
+            controller_->rotateRight();
+    }
+}
+
+template <class Widget>
+QRectF EditorViewBase<Widget>::getSelection() const
+{
+    double x = selectionRect_.x(), y = selectionRect_.y();
+    double w = selectionRect_.width(), h = selectionRect_.height();
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    // Moved into the picture, never shrunk: a selection wider than the picture keeps its
+    // width and ends left of the picture's origin.
+    const QSizeF picture = currentPictureSize();
+    if (x < 0)
+        x = 0;
+    if (x + w > picture.width())
+        x = picture.width() - w;
+    if (y < 0)
+        y = 0;
+    if (y + h > picture.height())
+        y = picture.height() - h;
+    return QRectF(x, y, w, h);
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::setTouched(bool touched)
+{
+    if (touched) {
+        touched_ = selected_ = true;
+    } else {
+        touched_ = selected_ = false;
+        origScaleFactor_ = scaleFactor_;
+        fitSelectionScale_ = false;
+        selectionRect_ = QRectF();
+    }
+    if (controller_)
+        controller_->selectionDidChange(this);
+    this->update();
+}
+
+template <class Widget>
+PicturePtr EditorViewBase<Widget>::currentPicture() const
+{
+    return document_ ? document_->srcImage() : nullptr;
+}
+
+template <class Widget>
+QSizeF EditorViewBase<Widget>::currentPictureSize() const
+{
+    const PicturePtr picture = currentPicture();
+    return picture ? picture->size() : QSizeF(0, 0);
+}
+
+template <class Widget>
+QColor EditorViewBase<Widget>::backgroundColor() const
+{
+    return preferences_ ? preferences_->backgroundColor() : fallbackBackground;
+}
+
+template <class Widget>
+bool EditorViewBase<Widget>::isZoomByScrollWheel() const
+{
+    return preferences_ && preferences_->isZoomByScrollWheel();
+}
+
+template <class Widget>
+bool EditorViewBase<Widget>::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture:
+            beginGestureWithEvent();
+            return true;
+        case Qt::EndNativeGesture:
+            endGestureWithEvent();
+            return true;
+        case Qt::ZoomNativeGesture:
+            magnifyWithEvent(gesture->value());
+            return true;
+        case Qt::RotateNativeGesture:
+            // Qt reports clockwise rotation as positive; the views count counter-clockwise.
+            rotateWithEvent(-gesture->value());
+            return true;
+        default:
+            break;
+        }
+    }
+    return Widget::event(event);
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::wheelEvent(QWheelEvent* event)
+{
+    scrollWheel(event);
+}
+
+template <class Widget>
+double EditorViewBase<Widget>::wheelDelta(const QWheelEvent* event)
+{
+    if (!event)
+        return 0;
+    double delta = 0;
+    if (!event->angleDelta().isNull())
+        delta = event->angleDelta().y() / 120.0;
+    else
+        delta = event->pixelDelta().y() / 120.0; // a trackpad without angle deltas
+    return event->inverted() ? -delta : delta;
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::postScaleFactorDidChange()
+{
+    NotificationCenter::defaultCenter().postNotificationName(EditorNotifications::scaleFactorDidChange, this);
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::postOriginDidChange(const QPointF& delta)
+{
+    NotificationCenter::defaultCenter().postNotificationName(
+        EditorNotifications::originDidChange, this, { { EditorNotifications::deltaOriginKey, delta } });
+}
+
+template class EditorViewBase<QWidget>;
+template class EditorViewBase<QOpenGLWidget>;
