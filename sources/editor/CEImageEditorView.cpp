@@ -1,5 +1,6 @@
 #include "CEImageEditorView.h"
 
+#include "BitmapDrawing.h"
 #include "DrawingAdditions.h"
 #include "EditorZoom.h"
 #include "FrameGeometry.h"
@@ -167,7 +168,7 @@ void CEImageEditorView::paintEvent(QPaintEvent* event)
 
     const PicturePtr mask = document_->maskImage();
     const bool framed = document_->maskIsFrame() && mask;
-    const QRectF fit = mask ? FrameGeometry::fitRect(mask->size(), picture->size()) : QRectF();
+    const QRectF fit = mask ? getFitRect(mask->size(), picture->size()) : QRectF();
 
     // Only the picture is clipped to the frame's opening.
     painter.save();

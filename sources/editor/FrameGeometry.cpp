@@ -5,27 +5,6 @@
 
 namespace FrameGeometry {
 
-namespace {
-
-bool hasArea(const QSizeF& size)
-{
-    return size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) && std::isfinite(size.height());
-}
-
-} // namespace
-
-QRectF fitRect(const QSizeF& mask, const QSizeF& picture)
-{
-    if (!hasArea(mask) || !hasArea(picture))
-        return QRectF();
-    const double ratio = mask.width() / mask.height();
-    const QSizeF fitted = picture.width() / picture.height() > ratio
-        ? QSizeF(ratio * picture.height(), picture.height())
-        : QSizeF(picture.width(), picture.width() / ratio);
-    return { QPointF((picture.width() - fitted.width()) * 0.5, (picture.height() - fitted.height()) * 0.5),
-             fitted };
-}
-
 QRectF insetFrameRect(const QRectF& fit, double inset)
 {
     if (!(fit.width() > 0) || !std::isfinite(inset))

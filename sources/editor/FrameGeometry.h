@@ -4,12 +4,9 @@
 #include <QSizeF>
 
 // Where both picture views draw a frame laid over the picture and its drop shadow, in
-// picture units. Pure computations.
+// picture units (the frame itself is fitted into the picture with getFitRect). Pure
+// computations.
 namespace FrameGeometry {
-
-// The largest rectangle with the mask's proportions inside the picture, centred; empty when
-// either size has no area.
-QRectF fitRect(const QSizeF& mask, const QSizeF& picture);
 
 // The frame's rectangle: `fit` inset on each side by dx = 0.25 · fit width · inset
 // horizontally and dx · fit height / fit width vertically.

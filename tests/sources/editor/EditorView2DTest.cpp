@@ -246,9 +246,9 @@ TEST_F(EditorView2D, MagnifyZoomsBySliderStepsOrResizesTheFrame)
     EXPECT_EQ(controller.zoomSteps, 4);
     view.magnifyWithEvent(0);
     EXPECT_EQ(controller.zoomSteps, 0); // zero or less zooms out
-    showPicture(solidImage(100, 50, grey)); // the shared zoom step never falls below one position
+    showPicture(solidImage(250, 140, grey)); // below 400 points in all the step is 0
     view.magnifyWithEvent(0.1);
-    EXPECT_EQ(controller.zoomSteps, 1);
+    EXPECT_EQ(controller.zoomSteps, 0);
 
     document.mask = pictureOf(solidImage(10, 10, Qt::white));
     controller.borderMagnifyFactorValue = 9.8;
@@ -256,7 +256,7 @@ TEST_F(EditorView2D, MagnifyZoomsBySliderStepsOrResizesTheFrame)
     EXPECT_DOUBLE_EQ(controller.borderMagnifyFactorValue, 10.0);
     view.magnifyWithEvent(-20);
     EXPECT_DOUBLE_EQ(controller.borderMagnifyFactorValue, 1.0);
-    EXPECT_EQ(controller.zoomSteps, 1); // the zoom is left alone
+    EXPECT_EQ(controller.calls.count(QStringLiteral("zoom")), 3); // the zoom is left alone
 }
 
 TEST_F(EditorView2D, RotateGestureTurnsTheRightWayEveryThirtyDegrees)

@@ -93,13 +93,6 @@ TEST(ScrollGeometry, ScrollerPartsStepAndClamp)
     EXPECT_EQ(clampPart(-0.1), 0.0);
 }
 
-TEST(FrameGeometry, FitsTheMaskCentredInThePicture)
-{
-    EXPECT_EQ(FrameGeometry::fitRect(QSizeF(100, 100), QSizeF(200, 100)), QRectF(50, 0, 100, 100));
-    EXPECT_EQ(FrameGeometry::fitRect(QSizeF(200, 50), QSizeF(100, 100)), QRectF(0, 37.5, 100, 25));
-    EXPECT_TRUE(FrameGeometry::fitRect(QSizeF(0, 50), QSizeF(100, 100)).isNull()); // a mask of no size
-}
-
 TEST(FrameGeometry, InsetShadowAndOffset)
 {
     EXPECT_EQ(FrameGeometry::insetFrameRect(QRectF(0, 0, 100, 50), 0.2), QRectF(5, 2.5, 90, 45));
