@@ -39,6 +39,8 @@ CEImageEditorGLView::CEImageEditorGLView(QWidget* parent)
 CEImageEditorGLView::~CEImageEditorGLView()
 {
     if (context()) {
+        // The context goes after this part of the view: release now, not when it announces it.
+        disconnect(context(), nullptr, this, nullptr);
         makeCurrent();
         releaseTextures();
         doneCurrent();

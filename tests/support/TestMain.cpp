@@ -8,20 +8,34 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
+
+#if defined(LUMITROPE_TEST_NEEDS_DISPLAY) && defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+// The OpenGL driver is unloaded when the display closes, before the leak checker runs; what
+// it keeps for the process is then reported from unknown code that no suppression can name.
+// Keeping the driver loaded lets the suppressions of tests/support/lsan.supp apply.
+static void keepOpenGLDriverLoaded()
+{
+    for (const char* library : { "libGLX_mesa.so.0", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" })
+        dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+#endif
 
 int main(int argc, char* argv[])
 {
     ::testing::InitGoogleTest(&argc, argv);
 
-    // Listing the tests needs no application (and no display).
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
-            return RUN_ALL_TESTS();
+    // Listing the tests needs no application (and no display). InitGoogleTest has taken the
+    // flag out of argv by now, so ask it.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
 
 #ifndef LUMITROPE_TEST_NEEDS_DISPLAY
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#elif defined(__SANITIZE_ADDRESS__)
+    keepOpenGLDriverLoaded();
 #endif
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
