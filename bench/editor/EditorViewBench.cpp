@@ -9,6 +9,7 @@
 #include "CEImageEditorView.h"
 #include "CEScrollView.h"
 #include "FakeEditorDocument.h"
+#include "GLTiledTexture.h"
 
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLVersionFunctionsFactory>
 #include <QScrollBar>
 #include <QTest>
 
@@ -192,6 +194,26 @@ void GLNewOutput(benchmark::State& state)
         false);
 }
 
+// Uploading the rendered effect as textures, alone.
+void GLUpload(benchmark::State& state)
+{
+    if (!GLProbe::canUseOpenGL()) {
+        state.SkipWithError("no OpenGL on this display");
+        return;
+    }
+    GL gl;
+    const QImage pixels = CIContext().render(scene().effect(0.5), QRectF(0, 0, pictureWidth, pictureHeight));
+    gl.view->makeCurrent();
+    auto* functions = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(gl.view->context());
+    GLTiledTexture texture;
+    for (auto _ : state) {
+        texture.upload(*functions, pixels);
+        functions->glFinish();
+    }
+    texture.release(*functions);
+    gl.view->doneCurrent();
+}
+
 // The effect's render alone, for comparison with GLNewOutput: the rest is the upload.
 void EffectRender(benchmark::State& state)
 {
@@ -211,6 +233,7 @@ BENCHMARK(GLRedraw)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(GLPan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(GLZoom)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(GLNewOutput)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GLUpload)->Unit(benchmark::kMillisecond);
 BENCHMARK(EffectRender)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,10 +1,12 @@
 #include "CECustomScrollerView.h"
 #include "CEImageEditorGLView.h"
 #include "FakeEditorDocument.h"
+#include "EditorNotifications.h"
 #include "FakeWindowController.h"
 #include "GLTiledTexture.h"
 #include "../editor/EditorTestSupport.h"
 
+#include "foundation/NotificationCenter.h"
 #include "imaging/CIImage.h"
 #include "services/GLProbe.h"
 
@@ -14,6 +16,7 @@
 #include <QOpenGLWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +222,74 @@ TEST_F(EditorGLView, ScrollersPanTheView)
     EXPECT_EQ(glView->originPartPoint(), QPointF(1, 0));
     const Framebuffer fb(glView->grabFramebuffer(), glView->devicePixelRatioF());
     EXPECT_TRUE(closeTo(fb.at(glView->width() - 5, 5), QColor(0, 255, 0))); // the top-right quarter
+}
+
+TEST_F(EditorGLView, OutputPictureSetsTheImageRectOnlyWhenItConverts)
+{
+    show(solidImage(40, 30, grey));
+    EXPECT_EQ(view.imageRect(), QRectF(0, 0, 40, 30));
+    view.setOutputImage(PicturePtr(Picture::withSize(QSizeF(80, 60)))); // no pixels to convert
+    EXPECT_EQ(document.output, nullptr);
+    EXPECT_EQ(view.imageRect(), QRectF(0, 0, 40, 30));
+    view.setOutputImage(CIImage::imageWithQImage(solidImage(8, 6, grey)), QRectF(0, 0, 8, 6));
+    EXPECT_EQ(view.outputImage(), document.output);
+    EXPECT_EQ(view.imageRect(), QRectF(0, 0, 8, 6));
+    EXPECT_EQ(view.convertedImageSize(), QSizeF(8, 6));
+}
+
+TEST_F(EditorGLView, ZoomCentresOnlyAxesOnWhichThePictureIsSmaller)
+{
+    show(solidImage(100, 20, grey));
+    view.setOriginByPartPoint(QPointF(0.2, 0.3));
+    view.setScaleFactor(3); // 300 wide in a 200-wide view, 60 high in 150
+    EXPECT_EQ(view.originPartPoint(), QPointF(0.2, 0.5));
+    view.setScaleFactor(1.5); // 150 wide now
+    EXPECT_EQ(view.originPartPoint(), QPointF(0.5, 0.5));
+
+    int notifications = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, EditorNotifications::scaleFactorDidChange, &view,
+                                                    [&](const Notification&) { ++notifications; });
+    view.setScaleFactor(3);
+    view.setOriginByPartPoint(QPointF(0.2, 0.5));
+    view.resize(400, 150); // a resize keeps the zoom, re-centres and says so
+    EXPECT_EQ(view.getScaleFactor(), 3.0);
+    EXPECT_EQ(view.originPartPoint().x(), 0.5);
+    EXPECT_EQ(notifications, 2);
+    // A view point maps back to the picture through the same origin.
+    EXPECT_EQ(view.convertPointToPicture(view.lastOrigin() + QPointF(30, 15)), QPointF(10, 5));
+}
+
+TEST_F(EditorGLView, WheelZoomsOrPansThroughTheScrollerView)
+{
+    CECustomScrollerView container;
+    auto* glView = new CEImageEditorGLView;
+    glView->setDocument(&document);
+    glView->setEditorController(&controller);
+    glView->setPreferences(&preferences);
+    container.setDocumentView(glView);
+    container.resize(300, 200);
+    ASSERT_TRUE(waitForWindow(container));
+    document.srcImageValue = pictureOf(solidImage(400, 300, grey));
+    glView->setOutputImage(document.srcImageValue);
+    glView->setScaleFactor(1);
+
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 1200), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    const QPointF before = glView->originPartPoint();
+    glView->scrollWheel(&up); // ten notches up: a tenth towards the top
+    EXPECT_NEAR(glView->originPartPoint().y(), before.y() - 0.1, 1e-9);
+    EXPECT_EQ(glView->getScaleFactor(), 1.0);
+
+    preferences.zoomByScrollWheel = true;
+    glView->scrollWheel(&up);
+    EXPECT_DOUBLE_EQ(glView->getScaleFactor(), 1.025);
+    EXPECT_EQ(controller.calls.count(QStringLiteral("scrollWheelDidChange")), 1);
+    glView->scrollWheel(nullptr); // the refresh after an effect run: the same zoom again
+    EXPECT_DOUBLE_EQ(glView->getScaleFactor(), 1.025);
+    document.srcImageValue = nullptr;
+    glView->scrollWheel(&up); // no picture: consumed, nothing changes
+    EXPECT_DOUBLE_EQ(glView->getScaleFactor(), 1.025);
 }
 
 // A widget that draws one bitmap through tiles of at most 32 pixels a side.
