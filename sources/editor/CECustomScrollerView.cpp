@@ -222,7 +222,7 @@ void CECustomScrollerView::resizeEvent(QResizeEvent* event)
 void CECustomScrollerView::layoutChildren()
 {
     const double W = width(), H = height(), b = borderWidth_, s = scrollerWidth();
-    // Laid out y-up from the lower-left corner, as the scrollers and the view are specified.
+    // Worked out y-up from the lower-left corner, then flipped into widget coordinates.
     vertical_->setGeometry(flippedRect(QRectF(W - s - b, s + b, s, H - s - 2 * b), H).toRect());
     horizontal_->setGeometry(flippedRect(QRectF(b, b, W - s, s), H).toRect());
     if (documentView_) {
