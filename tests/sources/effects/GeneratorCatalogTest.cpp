@@ -1,5 +1,6 @@
 #include "CatalogIndex.h"
 #include "CatalogKeys.h"
+#include "EffectsTestSupport.h"
 #include "GLIFGeneratorClasses.h"
 #include "GeneratorCatalog.h"
 
@@ -131,26 +132,7 @@ TEST(GeneratorCatalogTest, EveryGeneratorClassHasAnEntry)
 // identifier.
 TEST(CatalogIndexTest, RowsGroupsAndFirstMatches)
 {
-    const auto entry = [](const QString& identifier, const QString& name) {
-        return QVariantMap{{CIFKey::filterIdentifier, identifier}, {CIFKey::filterName, name}};
-    };
-    QVariantList first{entry(QStringLiteral("A"), QStringLiteral("Alpha"))};
-    QVariantList second;
-    for (int i = 0; i < 9; ++i)
-        second << entry(QStringLiteral("B%1").arg(i), QStringLiteral("Beta %1").arg(i));
-    QVariantMap group = entry(QStringLiteral("Group"), QStringLiteral("Blurs"));
-    group.insert(CIFKey::groupTag, 1);
-    group.insert(CIFKey::descList, QVariantList{entry(QStringLiteral("M1"), QStringLiteral("Member 1")),
-                                                entry(QStringLiteral("M2"), QStringLiteral("Member 2"))});
-    QVariantList third{group};
-    for (int i = 1; i < 31; ++i)
-        third << entry(QStringLiteral("C%1").arg(i), QStringLiteral("Gamma %1").arg(i));
-    third << entry(QStringLiteral("A"), QStringLiteral("Alpha again"));
-    const QVariantList set{
-        QVariantMap{{CIFKey::categoryName, QStringLiteral("One")}, {CIFKey::filterList, first}},
-        QVariantMap{{CIFKey::categoryName, QStringLiteral("Two")}, {CIFKey::filterList, second}},
-        QVariantMap{{CIFKey::categoryName, QStringLiteral("Three")}, {CIFKey::filterList, third}},
-    };
+    const QVariantList set = effectstest::filterSet();
 
     EXPECT_EQ(CatalogIndex::filterCountBySkipCategory(set), 44);
     EXPECT_EQ(CatalogIndex::filterNameAtRow(set, 0, false), QStringLiteral("Alpha"));
