@@ -227,7 +227,7 @@ bool Document::eventFilter(QObject* watched, QEvent* event)
 
 // --- reading
 
-bool Document::readFromFile(const QString& path, const QString& type, QString* error)
+bool Document::readFromURL(const QString& path, const QString& type, QString* error)
 {
     const QFileInfo info(path);
     // Only plain files: a device or a pipe would never end or never answer.
@@ -254,17 +254,17 @@ bool Document::readFromData(const QByteArray&, const QString& type, QString* err
 
 // --- writing
 
-QByteArray Document::dataOfType(const QString& type, QString* error)
+QByteArray Document::dataRepresentationOfType(const QString& type, QString* error)
 {
     if (error)
         *error = tr("Documents cannot be written as “%1”.").arg(type);
     return QByteArray();
 }
 
-bool Document::writeToFile(const QString& path, const QString& type, SaveOperation, QString* error)
+bool Document::writeToURL(const QString& path, const QString& type, SaveOperation, QString* error)
 {
     QString encodeError;
-    const QByteArray data = dataOfType(type, &encodeError);
+    const QByteArray data = dataRepresentationOfType(type, &encodeError);
     if (data.isEmpty()) {
         if (error)
             *error = encodeError.isEmpty() ? tr("The picture could not be encoded.") : encodeError;
@@ -379,7 +379,7 @@ bool Document::saveToFile(const QString& path, const QString& type, SaveOperatio
     if (path.isEmpty())
         return false;
     QString error;
-    if (!writeToFile(path, type, operation, &error)) {
+    if (!writeToURL(path, type, operation, &error)) {
         // An empty reason means the user has been told already (or chose to stop).
         if (!error.isEmpty())
             reportError(tr("The document “%1” could not be saved as “%2”.")
@@ -411,7 +411,7 @@ bool Document::revertDocumentToSaved()
 
 bool Document::revertToContentsOfFile(const QString& path, const QString& type, QString* error)
 {
-    if (!readFromFile(path, type, error))
+    if (!readFromURL(path, type, error))
         return false;
     undoManager_->removeAllActions();
     updateChangeCount(Change::Cleared);

@@ -19,7 +19,7 @@ class SavePanel;
 // A document: the contents of one file (or of none yet), with its windows, its file name and
 // type, and a change count that tells whether it holds unsaved edits.
 //
-// Subclasses read and write their contents by type (readFromData / dataOfType, or the file
+// Subclasses read and write their contents by type (readFromData / dataRepresentationOfType, or the file
 // forms), make their windows in makeWindowControllers, and may adjust the save panel in
 // prepareSavePanel. Closing the document closes its windows (and deletes those it owns), and
 // closing one of its windows asks first when there are unsaved edits.
@@ -85,14 +85,14 @@ public:
     // --- reading
     // Reads the file `path` of type `type`. The default reads the bytes and passes them to
     // readFromData. On failure `error` says why.
-    virtual bool readFromFile(const QString& path, const QString& type, QString* error);
+    virtual bool readFromURL(const QString& path, const QString& type, QString* error);
     virtual bool readFromData(const QByteArray& data, const QString& type, QString* error);
 
     // --- writing
-    // Writes the document's contents as `type` to `path`. The default asks dataOfType and
+    // Writes the document's contents as `type` to `path`. The default asks dataRepresentationOfType and
     // writes through a QSaveFile, so a failed write leaves an existing file as it was.
-    virtual bool writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error);
-    virtual QByteArray dataOfType(const QString& type, QString* error);
+    virtual bool writeToURL(const QString& path, const QString& type, SaveOperation operation, QString* error);
+    virtual QByteArray dataRepresentationOfType(const QString& type, QString* error);
 
     // --- the commands. Each answers true when a file was written.
     virtual bool saveDocument();

@@ -104,7 +104,7 @@ Document* DocumentController::openDocumentWithContentsOfFile(const QString& path
     }
     made->setController(this);
     QString readError;
-    if (!made->readFromFile(absolute, type, &readError)) {
+    if (!made->readFromURL(absolute, type, &readError)) {
         if (error)
             *error = readError;
         return nullptr;

@@ -106,7 +106,7 @@ public:
     // pixels per point are kept as the DPI factor, for writing. A clip-art file is read with
     // its mask as transparency. On failure `error` says why.
     bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
-    bool readFromFile(const QString& path, const QString& type, QString* error) override;
+    bool readFromURL(const QString& path, const QString& type, QString* error) override;
     // Reads the file again, then has every window show the source picture again.
     bool revertToContentsOfFile(const QString& path, const QString& type, QString* error) override;
 
@@ -123,9 +123,9 @@ public:
     bool prepareSavePanel(SavePanel& panel, SaveOperation operation) override;
     // A successful write marks the document as written once and remembers the type; a write
     // from generator mode returns the document to its untitled generator state just after.
-    bool writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error) override;
+    bool writeToURL(const QString& path, const QString& type, SaveOperation operation, QString* error) override;
     // The file data of a type, with the export options stored for it.
-    QByteArray dataOfType(const QString& type, QString* error) override;
+    QByteArray dataRepresentationOfType(const QString& type, QString* error) override;
     // The encoder: the current picture rendered for export, laid on the background colour
     // when the options ask, given the resolution of the picture that was read, and encoded
     // as `type` with `options`. Empty, with `error` saying why, when nothing can be written.

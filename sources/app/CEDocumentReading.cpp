@@ -30,7 +30,7 @@ bool CEDocument::readFromData(const QByteArray& data, const QString&, QString* e
     return takeReadPicture(picture, error);
 }
 
-bool CEDocument::readFromFile(const QString& path, const QString& type, QString* error)
+bool CEDocument::readFromURL(const QString& path, const QString& type, QString* error)
 {
     if (documentTypes().sameType(type, clipArtType)) {
         // The clip art's mask becomes its transparency; the DPI factor stays as it is.

@@ -143,9 +143,9 @@ bool CEDocument::prepareSavePanel(SavePanel&, SaveOperation)
     return true;
 }
 
-bool CEDocument::writeToFile(const QString& path, const QString& type, SaveOperation operation, QString* error)
+bool CEDocument::writeToURL(const QString& path, const QString& type, SaveOperation operation, QString* error)
 {
-    const bool written = Document::writeToFile(path, type, operation, error);
+    const bool written = Document::writeToURL(path, type, operation, error);
     if (written) {
         editorSaved_ = true;
         lastFileType_ = type;
@@ -164,7 +164,7 @@ void CEDocument::scheduleEvent()
 
 // --- encoding
 
-QByteArray CEDocument::dataOfType(const QString& type, QString* error)
+QByteArray CEDocument::dataRepresentationOfType(const QString& type, QString* error)
 {
     const Encoding encoding = encodingOf(type);
     if (encoding == Encoding::None) {

@@ -23,7 +23,7 @@ public:
         return true;
     }
 
-    QByteArray dataOfType(const QString& type, QString* error) override
+    QByteArray dataRepresentationOfType(const QString& type, QString* error) override
     {
         lastWrittenType = type;
         if (failEncoding) {

@@ -28,7 +28,7 @@ public:
         setReserveImage(picture);
         return picture != nullptr;
     }
-    QByteArray dataOfType(const QString&, QString*) override { return image() ? image()->PNGRepresentation() : "x"; }
+    QByteArray dataRepresentationOfType(const QString&, QString*) override { return image() ? image()->PNGRepresentation() : "x"; }
 };
 
 // Preferences of their own, the program's controller on them with the scripted panels, and
