@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <vector>
+
 const QString CEDocumentController::borderShadowKey = QStringLiteral("RecentBorderShadow");
 const QString CEDocumentController::fitPageKey = QStringLiteral("LMXFitPage");
 const QString CEDocumentController::lastRunningPathKey = QStringLiteral("KQLastRunningPath");
@@ -127,15 +129,25 @@ void CEDocumentController::finishLaunching(const QStringList& files)
 {
     applicationWillFinishLaunching();
     applicationDidFinishLaunching();
+    struct Failure {
+        QString file;
+        QString error;
+    };
+    std::vector<Failure> failures;
     for (const QString& file : files) {
         QString error;
         if (!openDocumentWithContentsOfFile(file, true, &error))
-            userInterface().reportError(nullptr,
-                                        tr("The document “%1” could not be opened.").arg(QFileInfo(file).fileName()),
-                                        error);
+            failures.push_back({file, error});
     }
     if (documents().isEmpty())
         openUntitledDocumentAndDisplay(true);
+    // The messages wait until a window is on screen and sit over it: reported before, they
+    // would open on their own and end up under the window that follows.
+    QWidget* shown = documents().isEmpty() ? nullptr : documents().last()->window();
+    for (const Failure& failure : failures)
+        userInterface().reportError(shown,
+                                    tr("The document “%1” could not be opened.").arg(QFileInfo(failure.file).fileName()),
+                                    failure.error);
 }
 
 // --- commands

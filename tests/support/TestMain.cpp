@@ -7,8 +7,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
 
 #include <memory>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #if defined(LUMITROPE_TEST_NEEDS_DISPLAY) && defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -20,6 +26,19 @@ static void keepOpenGLDriverLoaded()
 {
     for (const char* library : { "libGLX_mesa.so.0", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" })
         dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+
+// The leak checker stops every thread of the process at exit to scan their stacks. The
+// software OpenGL driver's rasteriser and shader-cache threads wind down at that moment, and
+// a thread that vanishes while it is being stopped crashes the checker's tracer. Rendering on
+// the calling thread and without the disk cache leaves the driver no threads of its own; the
+// program's own threads and allocations stay checked.
+static void keepOpenGLDriverOnOneThread()
+{
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("mesa_glthread", "false");
 }
 #endif
 
@@ -35,17 +54,32 @@ int main(int argc, char* argv[])
 #ifndef LUMITROPE_TEST_NEEDS_DISPLAY
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #elif defined(__SANITIZE_ADDRESS__)
+    keepOpenGLDriverOnOneThread();
     keepOpenGLDriverLoaded();
 #endif
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
-    QApplication::setApplicationName(QStringLiteral("LumitropeTests"));
-    ResourceLocator::setResourcesPath(QStringLiteral(LUMITROPE_TEST_RESOURCES_DIR));
+    // Held from the start so that the engine's worker threads can be joined at the end.
+    tbb::task_scheduler_handle workers{tbb::attach{}};
+    int result = 0;
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QApplication app(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
+        QApplication::setApplicationName(QStringLiteral("LumitropeTests"));
+        ResourceLocator::setResourcesPath(QStringLiteral(LUMITROPE_TEST_RESOURCES_DIR));
 
-    // ctest runs tests in parallel processes: each gets preferences of its own.
-    QTemporaryDir preferencesDir;
-    if (preferencesDir.isValid())
-        Preferences::setStandardFile(preferencesDir.filePath(QStringLiteral("Lumitrope.ini")));
-    return RUN_ALL_TESTS();
+        // ctest runs tests in parallel processes: each gets preferences of its own.
+        QTemporaryDir preferencesDir;
+        if (preferencesDir.isValid())
+            Preferences::setStandardFile(preferencesDir.filePath(QStringLiteral("Lumitrope.ini")));
+        result = RUN_ALL_TESTS();
+    }
+
+    // The leak checker stops every thread to scan its stack; a thread that exits while it is
+    // being stopped crashes the checker. The worker threads are otherwise left to wind down
+    // while the process exits, so join them first and check for leaks while nothing moves.
+    tbb::finalize(workers, std::nothrow);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    return result;
 }

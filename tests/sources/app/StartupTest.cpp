@@ -126,6 +126,27 @@ TEST_F(StartupTest, LaunchWithFilesOpensThemInsteadOfAnUntitledDocument)
     EXPECT_EQ(ui->errors.size(), 1u); // the missing file is reported
 }
 
+TEST_F(StartupTest, ADamagedFileFromTheCommandLineIsReportedOverTheWindowShown)
+{
+    const QString damaged = folder.filePath(QStringLiteral("damaged.png"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n not a picture after all");
+    file.close();
+    readingDocuments();
+    CEDocumentController& launched = documentController();
+    launched.finishLaunching({damaged});
+
+    // Nothing opened, so the untitled window is there, and the message sits over it.
+    ASSERT_EQ(launched.documents().size(), 1);
+    QWidget* untitled = launched.documents().first()->window();
+    ASSERT_NE(untitled, nullptr);
+    ASSERT_EQ(ui->errors.size(), 1u);
+    EXPECT_EQ(ui->errors[0].window, untitled);
+    EXPECT_TRUE(ui->errors[0].windowWasVisible);
+    EXPECT_TRUE(ui->errors[0].message.contains(QStringLiteral("damaged.png")));
+}
+
 TEST_F(StartupTest, TypeNamesForTheSavePanel)
 {
     const CEDocumentController& names = documentController();

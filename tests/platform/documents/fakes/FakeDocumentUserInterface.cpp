@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 
@@ -67,7 +68,7 @@ bool FakeDocumentUserInterface::askToRevert(QWidget*, const QString& documentNam
     return revertAnswer;
 }
 
-void FakeDocumentUserInterface::reportError(QWidget*, const QString& message, const QString& detail)
+void FakeDocumentUserInterface::reportError(QWidget* window, const QString& message, const QString& detail)
 {
-    errors.push_back({message, detail});
+    errors.push_back({message, detail, window, window && window->isVisible()});
 }

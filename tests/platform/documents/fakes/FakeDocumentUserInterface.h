@@ -24,6 +24,8 @@ public:
     struct Error {
         QString message;
         QString detail;
+        QWidget* window = nullptr;  // the window the message was shown over
+        bool windowWasVisible = false;
     };
 
     // The save panel: the path "typed" (a file name, or a folder plus name); empty cancels.
