@@ -402,14 +402,14 @@ bool Document::revertDocumentToSaved()
     if (!canRevert() || !userInterface().askToRevert(window(), displayName()))
         return false;
     QString error;
-    if (!revertToContentsOfFile(fileName_, fileType_, &error)) {
+    if (!revertToContentsOfURL(fileName_, fileType_, &error)) {
         reportError(tr("The document “%1” could not be reverted.").arg(displayName()), error);
         return false;
     }
     return true;
 }
 
-bool Document::revertToContentsOfFile(const QString& path, const QString& type, QString* error)
+bool Document::revertToContentsOfURL(const QString& path, const QString& type, QString* error)
 {
     if (!readFromURL(path, type, error))
         return false;

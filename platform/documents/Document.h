@@ -121,7 +121,7 @@ public:
     // Asks, then reads the file again. True when the document was reverted.
     virtual bool revertDocumentToSaved();
     // Reads the file again and forgets the undo steps and the edits.
-    virtual bool revertToContentsOfFile(const QString& path, const QString& type, QString* error);
+    virtual bool revertToContentsOfURL(const QString& path, const QString& type, QString* error);
 
     // --- closing
     // Decides whether the document may close: at once when it has no unsaved edits, else

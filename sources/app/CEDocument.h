@@ -108,7 +108,7 @@ public:
     bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
     bool readFromURL(const QString& path, const QString& type, QString* error) override;
     // Reads the file again, then has every window show the source picture again.
-    bool revertToContentsOfFile(const QString& path, const QString& type, QString* error) override;
+    bool revertToContentsOfURL(const QString& path, const QString& type, QString* error) override;
 
     // --- saving and export state (writing: CEDocumentSaving.cpp)
     // The five types the program writes, in the save panel's order: PDF, TIFF, GIF, JPEG, PNG.

@@ -53,9 +53,9 @@ bool CEDocument::readFromURL(const QString& path, const QString& type, QString* 
     return read;
 }
 
-bool CEDocument::revertToContentsOfFile(const QString& path, const QString& type, QString* error)
+bool CEDocument::revertToContentsOfURL(const QString& path, const QString& type, QString* error)
 {
-    const bool reverted = Document::revertToContentsOfFile(path, type, error);
+    const bool reverted = Document::revertToContentsOfURL(path, type, error);
     documentDidRevertInWindows();
     return reverted;
 }

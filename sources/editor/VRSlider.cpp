@@ -45,7 +45,7 @@ QRect VRSlider::styleHandleRect() const
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
-QRect VRSlider::knobRect() const
+QRect VRSlider::knobRectFlipped() const
 {
     const QRect handle = styleHandleRect();
     if (knob_.isNull())
@@ -70,11 +70,20 @@ void VRSlider::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    const QRect track = trackRect();
+    drawBarInside(painter, trackRect());
+    drawKnob(painter, knobRectFlipped());
+}
+
+void VRSlider::drawBarInside(QPainter& painter, const QRect& track) const
+{
     const int leftWidth = left_.width(), rightWidth = right_.width();
     painter.drawImage(QPoint(track.x(), track.y()), left_);
     painter.drawImage(QRect(track.x() + leftWidth, track.y(), track.width() - leftWidth - rightWidth, track.height()),
                       fill_);
     painter.drawImage(QPoint(track.right() + 1 - rightWidth, track.y()), right_);
-    painter.drawImage(knobRect(), knob_);
+}
+
+void VRSlider::drawKnob(QPainter& painter, const QRect& knob) const
+{
+    painter.drawImage(knob, knob_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QSlider>
 
 // The window's zoom slider: a slider drawn from the interface pictures "zoomSliderLeft",
@@ -16,7 +17,7 @@ public:
 
     // The knob's rectangle: the style's handle rectangle, keeping its centre, in the knob
     // picture's size.
-    QRect knobRect() const;
+    QRect knobRectFlipped() const;
     // The rectangle the track pictures fill.
     QRect trackRect() const;
 
@@ -28,6 +29,9 @@ protected:
 
 private:
     void setUp();
+    // The track: the left and right end pictures with the fill stretched between them.
+    void drawBarInside(QPainter& painter, const QRect& track) const;
+    void drawKnob(QPainter& painter, const QRect& knob) const;
     QRect styleHandleRect() const;
 
     QImage left_, fill_, right_, knob_;

@@ -91,7 +91,7 @@ PicturePtr GLIF_RadialPlasma::generate(std::int64_t width, std::int64_t height)
         _sizeOfBuffer = width * height;
         values.assign(static_cast<std::size_t>(_sizeOfBuffer), GLIFRaster::noValueMarker());
         screen.assign(static_cast<std::size_t>(_sizeOfBuffer), 0);
-        computeLevels();
+        radialPlasmaGeneratorWidth();
         screen = {};
     }
     // Pixels without a value (the marker, or a seed whose level came out as 0) stay
@@ -101,7 +101,7 @@ PicturePtr GLIF_RadialPlasma::generate(std::int64_t width, std::int64_t height)
     return GLIFRaster::pictureOnBackground(bitmap, *this);
 }
 
-void GLIF_RadialPlasma::computeLevels()
+void GLIF_RadialPlasma::radialPlasmaGeneratorWidth()
 {
     const std::int64_t cx = _centreX;
     const std::int64_t cy = _centreY;

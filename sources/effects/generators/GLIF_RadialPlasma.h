@@ -29,7 +29,8 @@ private:
         std::int64_t x, y;
     };
 
-    void computeLevels();
+    // One computing run: grows the levels ring by ring from the centre into the value buffer.
+    void radialPlasmaGeneratorWidth();
     void LineOut(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     static double Distance(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     std::int64_t RandOf(std::int64_t level, double distance);

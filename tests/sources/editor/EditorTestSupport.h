@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
 
 // A picture whose quarters are red (top left), green (top right), blue (bottom left) and
 // yellow (bottom right), rows stored top first.
@@ -65,8 +67,9 @@ inline bool closeTo(const QColor& a, const QColor& b, int tolerance = 2)
 
 inline std::string describe(const QColor& c)
 {
-    return "(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue())
-        + ", " + std::to_string(c.alpha()) + ")";
+    // Built with QString: GCC 12 at -O3 warns falsely (-Wrestrict) inside libstdc++ on a chain
+    // of std::string additions that starts with a literal.
+    return QStringLiteral("(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()).toStdString();
 }
 
 #define EXPECT_PIXEL(image, x, y, colour)                                                                       \

@@ -13,11 +13,11 @@ TEST(VRSlider, DrawsItsKnobFromThePictureAndReportsTheFinalPositionOnRelease)
     slider.setValue(0);
     slider.resize(200, 24);
     slider.show();
-    EXPECT_EQ(slider.knobRect().size(), QSize(15, 15)); // the knob picture's size
-    EXPECT_EQ(slider.knobRect().center(), QRect(slider.knobRect()).center());
+    EXPECT_EQ(slider.knobRectFlipped().size(), QSize(15, 15)); // the knob picture's size
+    EXPECT_EQ(slider.knobRectFlipped().center(), QRect(slider.knobRectFlipped()).center());
 
     QSignalSpy spy(&slider, &VRSlider::zoomSliderAction);
-    const QPoint knob = slider.knobRect().center();
+    const QPoint knob = slider.knobRectFlipped().center();
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, knob);
     QTest::mouseMove(&slider, knob + QPoint(40, 0));
     const int moves = spy.count();
