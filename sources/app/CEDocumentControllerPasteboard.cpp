@@ -2,7 +2,7 @@
 #include "CEDocumentController.h"
 
 #include "CEDocument.h"
-#include "graphics/ImageEncoding.h"
+#include "PasteboardPictures.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -20,40 +20,9 @@ const QString fileNamesType = QStringLiteral("NSFilenamesPboardType");
 const QString tiffType = QStringLiteral("NSTIFFPboardType");
 const QString tiffMimeType = QStringLiteral("image/tiff");
 
-// A pasted file is read whole; larger files are refused.
-constexpr qint64 maximumPastedFileBytes = 256LL * 1024 * 1024;
-
-// The first local file the clipboard names, or an empty string.
-QString firstFileName(const QMimeData& data)
-{
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return QString();
-}
-
-// The clipboard's picture types in its own order: TIFF first when it is offered, as the
-// program's own picture type, then every other type a picture reader decodes.
-QStringList pictureTypes(const QMimeData& data)
-{
-    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-    QStringList types;
-    for (const QString& format : data.formats())
-        if (format != tiffMimeType && readable.contains(format.toLatin1()))
-            types << format;
-    if (data.hasFormat(tiffMimeType))
-        types.prepend(tiffMimeType);
-    return types;
-}
-
-// The bytes of a picture type; a picture only held inside this program is handed over as PNG.
-QByteArray pictureData(const QMimeData& data, const QString& type)
-{
-    if (!type.isEmpty())
-        return data.data(type);
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    return image.isNull() ? QByteArray() : encodePNG(image);
-}
+using PasteboardPictures::firstFileName;
+using PasteboardPictures::pictureData;
+using PasteboardPictures::pictureTypes;
 
 } // namespace
 
@@ -89,12 +58,12 @@ CEDocument* CEDocumentController::newFromPasteboard(const QMimeData* data)
         QFile file(path);
         if (!info.isFile() || !file.open(QIODevice::ReadOnly))
             return nullptr;
-        if (file.size() > maximumPastedFileBytes) {
+        if (file.size() > PasteboardPictures::maximumFileBytes) {
             userInterface().reportError(nullptr, tr("The file “%1” could not be pasted.").arg(info.fileName()),
                                         tr("Files of more than 256 MB cannot be pasted."));
             return nullptr;
         }
-        const QByteArray bytes = file.read(maximumPastedFileBytes);
+        const QByteArray bytes = file.read(PasteboardPictures::maximumFileBytes);
         document = makeDocument(fileNamesType);
         if (!document)
             return nullptr;

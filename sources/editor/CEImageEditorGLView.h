@@ -51,11 +51,22 @@ public:
     // Where the picture's point (0, 0) is drawn, in view points.
     QPointF lastOrigin() const;
     // Picture coordinates to this widget's coordinates, as drawn last.
-    PictureViewMapping mapping() const;
+    PictureViewMapping mapping() const override;
 
     // --- Selection
     void setSelection(const QRectF& rect) override;
     void setTouched(bool touched) override;
+    // --- Picture edits
+    void setPicture(const PicturePtr& picture, bool withUndo) override;
+    // The undo and redo step of setPicture: the picture comes back as the document's.
+    void undoActionForSetPicture(const PicturePtr& picture);
+    void rotateImageClockwise(bool clockwise) override;
+    void flipImageHorizontally(bool horizontally) override;
+    // Dropped picture data wins over a named picture; a file is read when neither gives one.
+    void concludeDragOperation(const QMimeData& data) override;
+
+    // Stores a view point (y-up) as the pick point, in picture coordinates.
+    void setPickPoint(const QPointF& viewPoint) { pickPoint_ = convertPointToPicture(viewPoint); }
 
     // Qt reports the pointer entering and leaving by itself.
     void resetTrackingRect() override {}
@@ -66,6 +77,7 @@ public:
     int uploadCount() const { return uploadCount_; }
 
 protected:
+    bool drawsWithOpenGL() const override { return true; }
     void initializeGL() override;
     void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;

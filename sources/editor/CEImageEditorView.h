@@ -29,6 +29,16 @@ public:
 
     void setSelection(const QRectF& rect) override;
 
+    // The picture becomes the working picture; this view registers no undo step of its own
+    // (the window's callers do).
+    void setPicture(const PicturePtr& picture, bool withUndo) override;
+    void rotateImageClockwise(bool clockwise) override;
+    // Mirrors the picture shown, which is the previewed one while an effect is shown.
+    void flipImageHorizontally(bool horizontally) override;
+
+    // A dropped file wins over dropped picture data, and that over a named picture.
+    void concludeDragOperation(const QMimeData& data) override;
+
     // Qt reports the pointer entering and leaving by itself.
     void resetTrackingRect() override {}
     // The scroll area reports the pointer entering (true) and leaving (false).
@@ -39,20 +49,21 @@ public:
     void relayout();
 
     // Picture coordinates to this widget's coordinates, as painted now.
-    PictureViewMapping mapping() const;
+    PictureViewMapping mapping() const override;
     // The bounds origin: the picture point at the view's lower-left corner.
     QPointF boundsOrigin() const { return -centringOffset_ / scaleFactor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool drawsWithOpenGL() const override { return false; }
+    // The rectangle of the view the scroll area shows, in widget coordinates.
+    QRectF visibleWidgetRect() const override;
 
 private:
     // Zoom, frame size and centring, keeping the middle of the visible area in place.
     void applyZoom(double scale);
     QAbstractScrollArea* scrollArea() const;
     QSizeF scrollContentSize() const;
-    // The rectangle of the view the scroll area shows, in widget coordinates.
-    QRectF visibleWidgetRect() const;
     void drawSelection(QPainter& painter, const QRectF& selection) const;
     void drawPointMarkers(QPainter& painter) const;
     void drawFrame(QPainter& painter, const QRectF& fit) const;

@@ -1,5 +1,6 @@
 #include "EditorViewBase.h"
 
+#include "EditorDrops.h"
 #include "EditorNotifications.h"
 #include "EditorZoom.h"
 #include "IEditorDocument.h"
@@ -9,6 +10,10 @@
 
 #include "foundation/NotificationCenter.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QOpenGLWidget>
 #include <QWheelEvent>
@@ -27,6 +32,9 @@ template <class Widget>
 EditorViewBase<Widget>::EditorViewBase(QWidget* parent)
     : Widget(parent)
 {
+    // The cursor follows the zone under the pointer, with or without a button held.
+    this->setMouseTracking(true);
+    this->setAcceptDrops(true);
 }
 
 template <class Widget>
@@ -142,6 +150,7 @@ void EditorViewBase<Widget>::setTouched(bool touched)
     if (controller_)
         controller_->selectionDidChange(this);
     this->update();
+    resetCursorRects();
 }
 
 template <class Widget>
@@ -212,6 +221,40 @@ double EditorViewBase<Widget>::wheelDelta(const QWheelEvent* event)
     else
         delta = event->pixelDelta().y() / 120.0; // a trackpad without angle deltas
     return event->inverted() ? -delta : delta;
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && EditorDrops::canAccept(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && EditorDrops::canAccept(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    concludeDragOperation(*event->mimeData());
 }
 
 template <class Widget>

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "EditorCursorRects.h"
 #include "IImageEditorView.h"
+#include "ViewCoordinates.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+
+#include <vector>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QMouseEvent;
+class UndoManager;
 
 // The state and the behaviour both picture views share, on top of their Qt widget class
 // (QWidget for the 2-D view, QOpenGLWidget for the OpenGL view): wiring, the zoom's slider
@@ -54,7 +65,55 @@ public:
     QColor backgroundColor() const;
     bool isZoomByScrollWheel() const;
 
+    // Picture coordinates to this widget's coordinates, as drawn now.
+    virtual PictureViewMapping mapping() const = 0;
+
+    // --- Pointing: a left-button press, its drag steps and its release, at widget points
+    // (Qt's mouse events arrive here; tests may call these directly).
+    void mouseDown(const QPointF& widgetPoint);
+    void mouseDragged(const QPointF& widgetPoint);
+    void mouseUp();
+    // Toggles the zoom that fits the selection into the window.
+    void rightMouseDown();
+    bool isMouseDown() const { return mouseDown_; }
+
+    void setGenerator(const QString& name, const CIFAttributesPtr& attributes, const QString& oldName,
+                      const CIFAttributesPtr& oldAttributes) override;
+
+    // Loads what was dropped and makes it the document's picture, as one undo step named
+    // "CHANGE_IMAGE"; a drop that gives no picture says why and changes nothing.
+    virtual void concludeDragOperation(const QMimeData& data) = 0;
+    // A dropped colour (kept; the background itself comes from the preferences).
+    QColor backColor() const { return backColor_; }
+
+    // --- Cursor zones, in picture coordinates, rebuilt from the current state
+    std::vector<CursorRect> cursorRects() const;
+    // Rebuilds the zones and shows the cursor of the one under the pointer.
+    void resetCursorRects();
+    // The cursor type at a widget point.
+    int cursorTypeAt(const QPointF& widgetPoint) const;
+
 protected:
+    // The OpenGL view places a centre on the press itself and redraws before it reports a
+    // drag; the 2-D view re-renders the effect on every step instead.
+    virtual bool drawsWithOpenGL() const = 0;
+    // The part of the widget on screen, in widget coordinates.
+    virtual QRectF visibleWidgetRect() const { return QRectF(this->rect()); }
+    // The size the selection is fitted into: the scroll container's content area.
+    QSizeF fitSelectionContentSize() const;
+
+    // Drops: what the drag carries is read when it is dropped (concludeDragOperation).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Shows the cursor that the window controller gives for the zone under `widgetPoint`.
+    void showCursorAt(const QPointF& widgetPoint);
+    // The document's undo manager (null without a document).
+    UndoManager* undoManager() const;
+
     // Native gestures (magnify, rotate, their start and end) and the wheel.
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -82,6 +141,17 @@ protected:
     QColor backColor_ = QColor(0, 0, 0, 0);
     int gestureState_ = 0;
     double rotateAngle_ = 0;
+
+    // The press being tracked: the selection as grabbed and the edges it moves (none
+    // grabbed: `grabbed_` false), the press point (clamped into the picture unless the
+    // effect has several points), the last pointer position, and whether the press moves
+    // the effect's centre or one of its points.
+    QRectF moveRect_;
+    int currSideResizing_ = 0;
+    bool grabbed_ = false;
+    QPointF pressPoint_;
+    QPointF lastPosition_;
+    bool filterProcess_ = false;
 };
 
 extern template class EditorViewBase<QWidget>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectTypes.h"
 #include "graphics/Picture.h"
 #include "imaging/CIImage.h"
 
@@ -75,4 +76,17 @@ public:
     // --- Pointer
     // Brings the view's mouse-over tracking up to date (a new picture, a new window size).
     virtual void resetTrackingRect() = 0;
+
+    // --- Picture edits, each one undo step on the document's undo manager
+    // A new picture for the window (the OpenGL view, optionally undoable) or as the working
+    // picture (the 2-D view); the caller then sets the document's picture.
+    virtual void setPicture(const PicturePtr& picture, bool withUndo) = 0;
+    // Renders a generator with its attributes; undo renders the old one with its old ones.
+    virtual void setGenerator(const QString& name, const CIFAttributesPtr& attributes, const QString& oldName,
+                              const CIFAttributesPtr& oldAttributes)
+        = 0;
+    // A quarter turn of the document's picture, clockwise or counter-clockwise.
+    virtual void rotateImageClockwise(bool clockwise) = 0;
+    // Mirrors the picture left to right (true) or top to bottom (false).
+    virtual void flipImageHorizontally(bool horizontally) = 0;
 };

@@ -3,6 +3,11 @@
 #include "graphics/Picture.h"
 #include "imaging/CIImage.h"
 
+#include <QSizeF>
+#include <QString>
+
+class UndoManager;
+
 // What the picture views read and set of the picture document whose pictures they show
 // (the document implements it; tests give a stand-in).
 class IEditorDocument {
@@ -33,4 +38,17 @@ public:
     virtual CIImagePtr maskDropShadowCIImage() const = 0;
     // The frame as drawn over the picture by the 2-D view (null for none).
     virtual PicturePtr maskFilterImage() const = 0;
+    virtual QString maskName() const = 0;
+    // Bits 2-3 count the mask's quarter turns, bits 0-1 its mirrorings.
+    virtual int maskTransformState() const = 0;
+
+    // --- What the views' picture edits and drops change
+    // The source picture (the document also makes its engine form anew).
+    virtual void setImage(const PicturePtr& picture) = 0;
+    // The working picture, the previewed result (null for none).
+    virtual void setFilterImage(const PicturePtr& picture) = 0;
+    // Pixels per point of the source picture.
+    virtual void setDPIFactor(const QSizeF& factor) = 0;
+    // The document's undo manager, which the views' edits register on.
+    virtual UndoManager* undoManager() const = 0;
 };

@@ -11,6 +11,9 @@
 
 class CEDocument;
 class ICoreImageFilter;
+class QAbstractItemView;
+class QObject;
+class QTabWidget;
 class IImageEditorView;
 class QMenu;
 class QWidget;
@@ -131,4 +134,15 @@ public:
     // Cursor by number: 0-3 resize, 4 the editor's cursor, 5 separator, 6 I-beam, 8 open
     // hand, 9 closed hand, 10 text continuation, 267 the centre target, any other the arrow.
     virtual QCursor cursorFromType(int type) = 0;
+
+    // --- Parts of the window a dropped picture updates (none until the window has them) ---
+
+    // The frame-category pop-up's action: lists the current category's frames again.
+    virtual void borderPopUpButton(QObject* sender) { (void)sender; }
+    // The tab view of the effect side: its pages carry the identifiers "filters" and others.
+    virtual QTabWidget* filtersTabView() const { return nullptr; }
+    // The list of effects whose rows an undone picture change deselects.
+    virtual QAbstractItemView* tableView() const { return nullptr; }
+    // Tells the user that something asked of the window failed, in a message over it.
+    virtual void reportError(const QString& message, const QString& detail);
 };

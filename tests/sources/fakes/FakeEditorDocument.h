@@ -18,6 +18,12 @@ public:
     CIImagePtr maskCI;
     CIImagePtr maskShadowCI;
     PicturePtr maskFilter;
+    QString maskNameValue;
+    int maskTransformStateValue = 0;
+    PicturePtr filterImageValue;
+    QSizeF dpiFactorValue = QSizeF(1, 1);
+    UndoManager* undo = nullptr;
+    int setImageCount = 0;
 
     PicturePtr srcImage() const override { return srcImageValue; }
     PicturePtr image() const override { return imageValue; }
@@ -32,6 +38,23 @@ public:
     CIImagePtr maskCIImage() const override { return maskCI; }
     CIImagePtr maskDropShadowCIImage() const override { return maskShadowCI; }
     PicturePtr maskFilterImage() const override { return maskFilter; }
+    QString maskName() const override { return maskNameValue; }
+    int maskTransformState() const override { return maskTransformStateValue; }
+    // The document's own rule for the current picture: the working picture when there is
+    // one, else the source picture.
+    void setImage(const PicturePtr& picture) override
+    {
+        imageValue = picture;
+        ++setImageCount;
+        srcImageValue = filterImageValue ? filterImageValue : imageValue;
+    }
+    void setFilterImage(const PicturePtr& picture) override
+    {
+        filterImageValue = picture;
+        srcImageValue = filterImageValue ? filterImageValue : imageValue;
+    }
+    void setDPIFactor(const QSizeF& factor) override { dpiFactorValue = factor; }
+    UndoManager* undoManager() const override { return undo; }
 };
 
 // The editor's preferences for tests.

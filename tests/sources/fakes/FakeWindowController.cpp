@@ -295,3 +295,14 @@ QCursor FakeWindowController::cursorFromType(int type)
         return QCursor(Qt::ArrowCursor);
     }
 }
+
+void FakeWindowController::borderPopUpButton(QObject*)
+{
+    calls << QStringLiteral("borderPopUpButton");
+}
+
+void FakeWindowController::reportError(const QString& message, const QString& detail)
+{
+    calls << QStringLiteral("reportError");
+    errors << message << detail;
+}

@@ -58,6 +58,10 @@ public:
     IImageEditorView* lastReportingView = nullptr;
 
     QStringList calls;
+    // Messages the window was asked to show: message, then detail.
+    QStringList errors;
+    QTabWidget* filtersTabViewValue = nullptr;
+    QAbstractItemView* tableViewValue = nullptr;
 
     // --- IFilterControls ---
     int pointingMode() const override { return pointingModeValue; }
@@ -139,4 +143,9 @@ public:
 
     void selectionDidChange(IImageEditorView* view) override;
     QCursor cursorFromType(int type) override;
+
+    void borderPopUpButton(QObject* sender) override;
+    QTabWidget* filtersTabView() const override { return filtersTabViewValue; }
+    QAbstractItemView* tableView() const override { return tableViewValue; }
+    void reportError(const QString& message, const QString& detail) override;
 };
