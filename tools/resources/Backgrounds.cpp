@@ -86,13 +86,13 @@ QImage marble()
 {
     return paint([](float u, float v, int, int) {
         const float turbulence = fbm3(u * 4, v * 3, 0.3f, 6, 331, 0.55f);
-        const float s = std::sin((u * 3 + v * 5) * 3 + turbulence * 8);
-        const float vein = std::pow(1.0f - std::abs(s), 12.0f);
-        const float fine = std::pow(1.0f - std::abs(std::sin((u * 9 - v * 4) * 5 + turbulence * 12)), 40.0f);
+        const float s = std::sin((u * 3 + v * 5) * 2 + turbulence * 3);
+        const float vein = std::pow(1.0f - std::abs(s), 5.0f);
+        const float fine = std::pow(1.0f - std::abs(std::sin((u * 9 - v * 4) * 3 + turbulence * 5)), 18.0f);
         const float cloud = 0.5f + 0.5f * fbm3(u * 8, v * 8, 2, 4, 332);
         QRgb c = mix(qRgb(238, 236, 230), qRgb(214, 210, 204), cloud);
-        c = mix(c, qRgb(110, 110, 120), vein * 0.8f);
-        return mix(c, qRgb(150, 140, 130), fine * 0.5f);
+        c = mix(c, qRgb(120, 120, 130), vein * 0.55f);
+        return mix(c, qRgb(160, 150, 140), fine * 0.35f);
     });
 }
 
@@ -230,9 +230,9 @@ QImage mountains()
             if (v > top) {
                 const float haze = 1.0f - i / 4.0f;
                 c = mix(near, sky.at(0.6f), haze * 0.75f);
-                // Snow on the farthest peaks.
-                if (i == 0 && v < top + 0.025f)
-                    c = mix(c, qRgb(245, 248, 252), 0.7f);
+                // Snow on the farthest range's high ground.
+                if (i == 0)
+                    c = mix(c, qRgb(240, 244, 250), 0.8f * (1.0f - smoothstep(0.2f, 0.3f, v + 0.1f * n)));
             }
         }
         return c;

@@ -46,9 +46,12 @@ constexpr float lightX = -0.5f, lightY = -0.62f, lightZ = 0.6f;
 
 // Lambert shading of a moulding whose height rises by `slope` per unit of depth into the
 // band, on the given side.
-float mouldingLight(const BandPoint& b, float slope)
+float mouldingLight(const BandPoint& b, float slope, float alongSlope = 0.0f)
 {
-    const float nx = -slope * b.inwardX, ny = -slope * b.inwardY, nz = 1.0f;
+    // The direction of increasing `along`: down the left and right sides, rightwards along
+    // the top and bottom.
+    const float alongX = b.side < 2 ? 0.0f : 1.0f, alongY = b.side < 2 ? 1.0f : 0.0f;
+    const float nx = -slope * b.inwardX - alongSlope * alongX, ny = -slope * b.inwardY - alongSlope * alongY, nz = 1.0f;
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
     return std::max(0.0f, (nx * lightX + ny * lightY + nz * lightZ) / len);
 }
@@ -259,6 +262,8 @@ QImage beaded(const FrameSpec& s, float t)
 // A moulding: the height slope and the base colour at a point of the band.
 struct Moulding {
     std::function<float(const BandPoint&)> slope;
+    // The slope along the side, for ornaments such as beads; none for plain mouldings.
+    std::function<float(const BandPoint&)> alongSlope;
     std::function<QRgb(const BandPoint&, int x, int y)> colour;
     float ambient = 0.35f;
     float gloss = 0.0f; // strength of a highlight where the moulding faces the light
@@ -267,7 +272,7 @@ struct Moulding {
 QImage moulded(const FrameSpec& s, float t, const Moulding& m)
 {
     return bandPicture(s.size, t, [&](const BandPoint& b, int x, int y) {
-        const float light = mouldingLight(b, m.slope(b));
+        const float light = mouldingLight(b, m.slope(b), m.alongSlope ? m.alongSlope(b) : 0.0f);
         const float k = m.ambient + (1.0f - m.ambient) * light / lightZ * 0.9f;
         QRgb c = shade(m.colour(b, x, y), k);
         if (m.gloss > 0.0f)
@@ -319,24 +324,47 @@ QImage oak(const FrameSpec& s, float t)
     return moulded(s, t, m);
 }
 
+// A bead of the gilded frame's row: its local position (-1 … 1 along and across) when the
+// point lies on one, else none.
+struct BeadPoint {
+    bool on;
+    float u, v;
+};
+
+BeadPoint beadAt(const BandPoint& b, float t)
+{
+    const float pitch = 0.16f * t;
+    const float along = b.along - std::floor(b.along / pitch) * pitch - pitch / 2;
+    const float u = along / (pitch * 0.46f), v = (b.across - 0.68f) / 0.085f;
+    return {u * u + v * v < 1.0f, u, v};
+}
+
 QImage gilded(const FrameSpec& s, float t)
 {
     Moulding m;
-    // Several mouldings across the band, with a row of beads in the hollow.
+    // Rounded mouldings across the band, with a row of beads in the hollow.
     m.slope = [t](const BandPoint& b) {
-        const float a = b.across;
-        const float waves = std::cos(a * 3.14159f * 5.0f) * 1.6f;
-        const float pitch = 0.35f * t;
-        const float along = b.along - std::floor(b.along / pitch) * pitch - pitch / 2;
-        if (a > 0.58f && a < 0.78f) {
-            const float across = (a - 0.68f) * t;
-            return (along + across) / (pitch * 0.5f) * 2.0f;
+        const BeadPoint bead = beadAt(b, t);
+        if (bead.on) {
+            const float h = std::sqrt(std::max(0.05f, 1.0f - bead.u * bead.u - bead.v * bead.v));
+            return bead.v / h * 1.2f;
         }
-        return waves;
+        return std::cos(b.across * 3.14159f * 5.0f) * 1.6f;
     };
-    m.colour = [](const BandPoint& b, int, int) {
+    m.alongSlope = [t](const BandPoint& b) {
+        const BeadPoint bead = beadAt(b, t);
+        if (!bead.on)
+            return 0.0f;
+        const float h = std::sqrt(std::max(0.05f, 1.0f - bead.u * bead.u - bead.v * bead.v));
+        return -bead.u / h * 1.2f;
+    };
+    m.colour = [t](const BandPoint& b, int, int) {
         const float patina = 0.5f + 0.5f * fbm3(b.along / 60.0f, b.across * 4.0f, float(b.side), 3, 521);
-        return mix(qRgb(170, 122, 40), qRgb(236, 196, 104), patina);
+        QRgb c = mix(qRgb(170, 122, 40), qRgb(236, 196, 104), patina);
+        // Darker in the hollow round the beads, where gilding wears less bright.
+        if (b.across > 0.58f && b.across < 0.78f && !beadAt(b, t).on)
+            c = shade(c, 0.55f);
+        return c;
     };
     m.ambient = 0.3f;
     m.gloss = 0.7f;
@@ -390,8 +418,8 @@ QImage passePartout(const FrameSpec& s, float outer, float mat)
             c = shade(c, 0.8f + 0.2f * smoothstep(outer, outer + 10, depth));
         } else {
             // The bevelled cut, white core lit by side.
-            BandPoint local = b;
-            c = shade(qRgb(252, 250, 244), 0.55f + 0.55f * mouldingLight(local, 1.0f));
+            // It falls towards the opening, so the sides facing the light are the bright ones.
+            c = shade(qRgb(252, 250, 244), 0.6f + 0.5f * mouldingLight(b, -1.2f));
         }
         return withCoverage(c, bandCoverage(b, total));
     });

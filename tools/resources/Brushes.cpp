@@ -31,7 +31,10 @@ Field alphaField(Alpha alpha)
 // A soft round dab with a Gaussian edge.
 Field softRound()
 {
-    return alphaField([](float x, float y) { return std::exp(-3.2f * (x * x + y * y) / 0.55f); });
+    return alphaField([](float x, float y) {
+        const float r2 = x * x + y * y;
+        return std::exp(-2.4f * r2) * (1.0f - smoothstep(0.8f, 1.0f, r2));
+    });
 }
 
 // A firm round dab with a slightly ragged, antialiased rim.

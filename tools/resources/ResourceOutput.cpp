@@ -1,7 +1,6 @@
 #include "ResourceOutput.h"
 
 #include <QBuffer>
-#include <QCollator>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -40,6 +39,22 @@ QByteArray withFixedDates(QByteArray pdf)
     QString text = QString::fromLatin1(pdf);
     text.replace(stamp, QStringLiteral("(D:20000101000000Z)"));
     return text.toLatin1();
+}
+
+// "Stroke 2" before "Stroke 10": runs of digits compare by value.
+bool naturallyBefore(const QString& a, const QString& b)
+{
+    static const QRegularExpression runs(QStringLiteral("(\\d+|\\D+)"));
+    auto ia = runs.globalMatch(a), ib = runs.globalMatch(b);
+    while (ia.hasNext() && ib.hasNext()) {
+        const QString x = ia.next().captured(), y = ib.next().captured();
+        if (x == y)
+            continue;
+        if (x[0].isDigit() && y[0].isDigit() && x.toLongLong() != y.toLongLong())
+            return x.toLongLong() < y.toLongLong();
+        return x < y;
+    }
+    return ib.hasNext();
 }
 
 } // namespace
@@ -165,13 +180,11 @@ std::vector<ResourceOutput::Written> ResourceOutput::written(const QStringList& 
         const qsizetype i = groupOrder.indexOf(group);
         return i < 0 ? groupOrder.size() : i;
     };
-    QCollator natural(QLocale::c());
-    natural.setNumericMode(true);
     std::sort(list.begin(), list.end(), [&](const Written& a, const Written& b) {
         const qsizetype ga = rank(a.group), gb = rank(b.group);
         if (ga != gb)
             return ga < gb;
-        return a.group != b.group ? a.group < b.group : natural.compare(a.path, b.path) < 0;
+        return a.group != b.group ? a.group < b.group : naturallyBefore(a.path, b.path);
     });
     return list;
 }

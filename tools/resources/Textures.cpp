@@ -86,7 +86,7 @@ Field reeded()
 {
     return heightField([](float u, float v) {
         const float wobble = 0.08f * tiledFbm(u * 2, v * 6, 2, 3, 51);
-        const float s = std::sin(twoPi * (u * 28 + wobble) * 0.5f);
+        const float s = std::sin(twoPi * (u * 14 + wobble) * 0.5f);
         return std::sqrt(std::abs(s));
     });
 }
@@ -212,12 +212,14 @@ QImage litSphere(const Material& material)
         for (int x = 0; x < sphereSide; ++x) {
             float u = (x + 0.5f) / (sphereSide / 2) - 1.0f, v = 1.0f - (y + 0.5f) / (sphereSide / 2);
             const float r = std::hypot(u, v);
-            if (r > 0.999f) { // outside the disc: the rim, carried outwards
+            if (r > 0.999f) { // outside the disc: the rim colour, carried outwards
                 u *= 0.999f / r;
                 v *= 0.999f / r;
             }
+            // Past the rim (never read through the disc) the lighting goes on but not the
+            // texture, so the corners do not streak.
             const Vec n{u, v, std::sqrt(std::max(0.0f, 1.0f - u * u - v * v))};
-            const Vec a = material.albedo(n);
+            const Vec a = material.albedo(r > 0.999f ? Vec{0, 0, 1} : n);
             Vec c;
             if (material.metal) {
                 const Vec reflected{2 * n.z * n.x, 2 * n.z * n.y, 2 * n.z * n.z - 1};
@@ -259,12 +261,12 @@ Material wood()
 {
     Material m;
     m.albedo = [](Vec n) {
-        const float warp = 0.35f * fbm3(n.x * 2, n.y * 6, n.z * 2, 3, 111);
-        const float ring = std::hypot(n.x * 3 + 1.2f, n.z * 3 + 0.4f) * 4 + warp * 3;
-        const float t = ring - std::floor(ring);
-        const float band = smoothstep(0.0f, 0.15f, t) * (1.0f - smoothstep(0.55f, 1.0f, t));
-        const float fibre = 0.1f * fbm3(n.x * 4, n.y * 60, n.z * 4, 2, 112);
-        return mixv(colour(92, 52, 26), colour(176, 114, 62), band * 0.85f + fibre);
+        // Grain running up the sphere, wavering, with fine fibres.
+        const float warp = fbm3(n.x * 1.5f, n.y * 3.0f, n.z * 1.5f, 4, 111);
+        const float t = n.x * 4.0f + n.z * 1.5f + warp * 1.2f;
+        const float band = 0.5f + 0.5f * std::sin(t * 6.2832f);
+        const float fibre = 0.12f * fbm3(n.x * 40, n.y * 6, n.z * 40, 2, 112);
+        return mixv(colour(104, 60, 30), colour(178, 118, 66), std::clamp(band * 0.7f + 0.2f + fibre, 0.0f, 1.0f));
     };
     m.specular = 0.35f;
     m.shininess = 40;
@@ -276,11 +278,11 @@ Material marble()
     Material m;
     m.albedo = [](Vec n) {
         const float turbulence = fbm3(n.x * 2.5f, n.y * 2.5f, n.z * 2.5f, 5, 121);
-        const float s = std::sin((n.x * 2 + n.y * 3 + n.z) * 3 + turbulence * 7);
-        const float vein = std::pow(1.0f - std::abs(s), 10.0f);
+        const float s = std::sin((n.x * 2 + n.y * 3 + n.z) * 2 + turbulence * 2.5f);
+        const float vein = std::pow(1.0f - std::abs(s), 4.0f);
         const float cloud = 0.5f + 0.5f * fbm3(n.x * 5, n.y * 5, n.z * 5, 3, 122);
         const Vec base = mixv(colour(236, 232, 226), colour(212, 208, 204), cloud);
-        return mixv(base, colour(96, 98, 108), vein * 0.85f);
+        return mixv(base, colour(120, 122, 132), vein * 0.6f);
     };
     m.specular = 0.7f;
     m.shininess = 90;
@@ -311,9 +313,10 @@ Material pearl()
         return mixv(mixv(colour(236, 214, 222), colour(212, 226, 240), smoothstep(0.2f, 0.7f, a)),
                     colour(246, 242, 234), smoothstep(0.7f, 1.0f, a));
     };
-    m.ambient = 0.3f;
-    m.specular = 0.5f;
-    m.shininess = 25;
+    m.ambient = 0.25f;
+    m.diffuse = 0.7f;
+    m.specular = 0.35f;
+    m.shininess = 60;
     return m;
 }
 
