@@ -217,22 +217,27 @@ QImage brushedMetal()
 
 QImage mountains()
 {
-    const Ramp sky{{{0.0f, QColor(120, 160, 210)}, {0.6f, QColor(200, 215, 230)}}};
+    const Ramp sky{{{0.0f, QColor(96, 140, 200)}, {0.55f, QColor(196, 212, 230)}, {1.0f, QColor(226, 230, 236)}}};
+    const QRgb haze = qRgb(206, 216, 230);
     return paint([&](float u, float v, int, int) {
         QRgb c = sky.at(v);
-        // Layers of ridges fading into the haze with distance.
-        const QRgb near = qRgb(40, 60, 60);
+        // Ranges one behind the other: ridged noise gives sharp crests, and the farther a
+        // range, the more it fades into the haze.
         for (int i = 0; i < 5; ++i) {
-            const float base = 0.42f + i * 0.11f;
-            const float amplitude = 0.22f - i * 0.025f;
-            const float n = fbm3(u * (2.0f + i), 0.5f * i, 0, 6, 391 + i, 0.5f);
-            const float top = base - amplitude * (0.5f + 0.5f * std::abs(n) * 1.6f);
+            const float base = 0.5f + i * 0.1f;
+            const float amplitude = 0.3f - i * 0.045f;
+            const float n = fbm3(u * (1.6f + 0.8f * i) + i * 3.1f, 0.7f * i, 0, 6, 391 + i, 0.5f);
+            const float ridged = std::pow(1.0f - std::abs(n) * 1.4f, 2.0f);
+            const float top = base - amplitude * std::clamp(ridged, 0.0f, 1.0f);
             if (v > top) {
-                const float haze = 1.0f - i / 4.0f;
-                c = mix(near, sky.at(0.6f), haze * 0.75f);
-                // Snow on the farthest range's high ground.
-                if (i == 0)
-                    c = mix(c, qRgb(240, 244, 250), 0.8f * (1.0f - smoothstep(0.2f, 0.3f, v + 0.1f * n)));
+                const float distance = 1.0f - i / 4.0f;
+                const QRgb rock = mix(qRgb(52, 70, 66), qRgb(86, 96, 84), 0.5f + 0.5f * fbm3(u * 30, v * 30, float(i), 3, 396));
+                c = mix(rock, haze, distance * 0.78f);
+                // Snow on the high ground of the far ranges.
+                if (i < 2)
+                    c = mix(c, qRgb(244, 246, 250), (1.0f - smoothstep(top + 0.01f, top + 0.06f, v)) * (1.0f - smoothstep(0.22f, 0.34f, v)) * 0.85f);
+                // Light mist in the valleys.
+                c = mix(c, haze, 0.35f * smoothstep(top + 0.05f, top + 0.2f, v) * distance);
             }
         }
         return c;
