@@ -27,9 +27,11 @@ Field heightField(Height height)
 
 Field frosted()
 {
-    return heightField([](float u, float v) {
-        return 0.65f * tiledFbm(u * 48, v * 48, 48, 3, 11) + 0.35f * tiledFbm(u * 12, v * 12, 12, 3, 12);
+    Field f = heightField([](float u, float v) {
+        return 0.45f * tiledFbm(u * 48, v * 48, 48, 3, 11) + 0.55f * tiledFbm(u * 12, v * 12, 12, 3, 12);
     });
+    f.blur(1, true);
+    return f;
 }
 
 Field hammered()
@@ -109,7 +111,7 @@ Field ripple()
             dx = std::min(dx, 1.0f - dx);
             dy = std::min(dy, 1.0f - dy);
             const float d = std::sqrt(dx * dx + dy * dy);
-            const float fadeOut = 1.0f - smoothstep(0.0f, 0.5f, d); // zero at half a tile
+            const float fadeOut = 1.0f - smoothstep(0.05f, 0.34f, d); // gone well before half a tile
             h += std::cos(twoPi * d / s.wavelength) * std::exp(-d / s.decay) * fadeOut;
         }
         return h + 0.15f * tiledFbm(u * 8, v * 8, 8, 3, 61);
