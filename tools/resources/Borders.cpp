@@ -156,14 +156,18 @@ QImage greekKey(const FrameSpec& s, float t)
 QImage rope(const FrameSpec& s, float t)
 {
     return bandPicture(s.size, t, [&](const BandPoint& b, int, int) {
-        // Strands twisted diagonally: each shaded round across its own width.
         const float a = b.across;
         if (a < 0.12f || a > 0.88f)
             return ink(a < 0.06f || a > 0.94f ? 0.0f : 0.35f, bandCoverage(b, t));
-        const float twist = (b.along / t) * 2.2f + (a - 0.12f) / 0.76f;
+        // Twisted strands: each crosses the rope on a slanted S-curve, rounded across its
+        // own width, and the rope as a whole is rounded across the band.
+        const float c = (a - 0.12f) / 0.76f;
+        const float twist = (b.along / t) * 2.2f + 0.8f * c + 0.12f * std::sin(3.14159f * c);
         const float f = twist - std::floor(twist);
-        const float round = std::sin(f * 3.14159f);
-        return ink(0.65f * (1.0f - round), bandCoverage(b, t));
+        const float strand = std::sin(f * 3.14159f);
+        const float cylinder = std::sin(c * 3.14159f);
+        const float lit = std::pow(strand, 0.6f) * (0.35f + 0.65f * cylinder);
+        return ink(0.7f * (1.0f - lit), bandCoverage(b, t));
     });
 }
 
