@@ -140,7 +140,7 @@ QString sharedBackgroundsPath()
 bool isSafeBaseName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
-           && name != QLatin1String(".") && name != QLatin1String("..");
+        && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 bool isSafeRelativePath(const QString& path)
@@ -225,7 +225,7 @@ PicturePtr resourceImageWithName(const QString& name, const QString& folder)
         return known;
 
     PicturePtr picture;
-    static const char* const extensions[] = {nullptr, "jpg", "jp2", "jpeg", "tif", "tiff", "png"};
+    static const char* const extensions[] = { nullptr, "jpg", "jp2", "jpeg", "tif", "tiff", "png" };
     for (const char* extension : extensions) {
         const QString file = extension ? name + QLatin1Char('.') + QLatin1String(extension) : name;
         if ((picture = loadQuietly(dir.filePath(file))))
@@ -234,7 +234,7 @@ PicturePtr resourceImageWithName(const QString& name, const QString& folder)
     if (!picture) {
         // The listing compares extensions ignoring case, so "Ripple.JPG" is listed as
         // "Ripple": find such files too, on a file system that tells the cases apart.
-        QFileInfoList entries = dir.entryInfoList(QStringList{name + QStringLiteral(".*")}, QDir::Files);
+        QFileInfoList entries = dir.entryInfoList(QStringList { name + QStringLiteral(".*") }, QDir::Files);
         std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
             return naturalLessThan(a.fileName(), b.fileName());
         });
@@ -265,7 +265,8 @@ const QStringList& maskNames()
     const QVariantMap list = PropertyList::readFile(inRoot(QLatin1String(maskListFileName))).toMap();
     for (const QVariant& entry : list.value(QLatin1String(maskListKey)).toList()) {
         const QString path = entry.toString();
-        if (entry.typeId() == QMetaType::QString && isSafeRelativePath(path) && QFileInfo(masks.filePath(path)).isFile())
+        if (entry.typeId() == QMetaType::QString && isSafeRelativePath(path)
+            && QFileInfo(masks.filePath(path)).isFile())
             names << path;
     }
     if (names.isEmpty()) {
@@ -285,7 +286,8 @@ CIFImageStorageMap& imageStorage()
         return *gImageStorage;
     CIFImageStorageMap storage;
     const QString gradients = sharedGradientsPath();
-    storeIfLoaded(storage, "inputGradientImage", pictureAtRelativePath(firstOf(relativePicturePaths(gradients)), gradients));
+    storeIfLoaded(storage, "inputGradientImage",
+        pictureAtRelativePath(firstOf(relativePicturePaths(gradients)), gradients));
 
     const QString glass = sharedGlassTexturesPath();
     const PicturePtr texture = resourceImageWithName(firstOf(resourceContentDirectoryAtPath(glass)), glass);

@@ -13,8 +13,7 @@ namespace {
 constexpr int width = 800;
 constexpr int height = 600;
 
-template <typename Pixel>
-QImage paint(Pixel pixel)
+template <typename Pixel> QImage paint(Pixel pixel)
 {
     QImage image(width, height, QImage::Format_RGB32);
     forEachRow(height, [&](int y) {
@@ -27,7 +26,8 @@ QImage paint(Pixel pixel)
 
 QImage blueSky()
 {
-    const Ramp sky{{{0.0f, QColor(38, 92, 178)}, {0.6f, QColor(110, 165, 225)}, {1.0f, QColor(200, 222, 240)}}};
+    const Ramp sky { { { 0.0f, QColor(38, 92, 178) }, { 0.6f, QColor(110, 165, 225) },
+        { 1.0f, QColor(200, 222, 240) } } };
     return paint([&](float u, float v, int, int) {
         const QRgb base = sky.at(v);
         // Clouds thin out towards the top and flatten towards the horizon.
@@ -40,7 +40,8 @@ QImage blueSky()
 
 QImage sunsetHills()
 {
-    const Ramp sky{{{0.0f, QColor(40, 30, 90)}, {0.35f, QColor(170, 70, 110)}, {0.6f, QColor(250, 140, 70)}, {0.75f, QColor(255, 210, 120)}}};
+    const Ramp sky { { { 0.0f, QColor(40, 30, 90) }, { 0.35f, QColor(170, 70, 110) },
+        { 0.6f, QColor(250, 140, 70) }, { 0.75f, QColor(255, 210, 120) } } };
     auto ridge = [](float u, float base, std::uint32_t seed, float amplitude) {
         return base - amplitude * (0.5f + 0.5f * fbm3(u * 3, 0, 0, 5, seed, 0.5f));
     };
@@ -50,8 +51,8 @@ QImage sunsetHills()
         c = mix(c, qRgb(255, 240, 190), 1.0f - smoothstep(0.05f, 0.065f, sun));
         c = mix(c, qRgb(255, 200, 120), 0.5f * (1.0f - smoothstep(0.06f, 0.3f, sun)));
         // Three ridges, the nearer the darker.
-        const QRgb ridges[] = {qRgb(120, 60, 90), qRgb(70, 36, 70), qRgb(30, 18, 40)};
-        const float bases[] = {0.7f, 0.8f, 0.92f};
+        const QRgb ridges[] = { qRgb(120, 60, 90), qRgb(70, 36, 70), qRgb(30, 18, 40) };
+        const float bases[] = { 0.7f, 0.8f, 0.92f };
         for (int i = 0; i < 3; ++i) {
             if (v > ridge(u, bases[i], 311 + i, 0.18f - i * 0.03f))
                 c = ridges[i];
@@ -98,14 +99,14 @@ QImage marble()
 
 QImage bokeh()
 {
-    QImage image = paint([](float u, float v, int, int) {
-        return mix(qRgb(20, 12, 40), qRgb(60, 20, 50), 0.5f * (u + v));
-    });
+    QImage image = paint(
+        [](float u, float v, int, int) { return mix(qRgb(20, 12, 40), qRgb(60, 20, 50), 0.5f * (u + v)); });
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     Random random(341);
-    const QColor colours[] = {QColor(255, 190, 90), QColor(255, 120, 150), QColor(130, 170, 255), QColor(255, 240, 200)};
+    const QColor colours[]
+        = { QColor(255, 190, 90), QColor(255, 120, 150), QColor(130, 170, 255), QColor(255, 240, 200) };
     for (int i = 0; i < 70; ++i) {
         const QPointF c(random.range(-20, width + 20), random.range(-20, height + 20));
         const qreal r = random.range(14, 60);
@@ -189,7 +190,8 @@ QImage brushedMetal()
     Field streaks(width, height);
     forEachRow(height, [&](int y) {
         for (int x = 0; x < width; ++x)
-            streaks.at(x, y) = float(hash3(x / 40, y, 0, 382) & 255u) / 255.0f * 0.6f + float(hash3(x, y, 1, 383) & 255u) / 255.0f * 0.4f;
+            streaks.at(x, y) = float(hash3(x / 40, y, 0, 382) & 255u) / 255.0f * 0.6f
+                + float(hash3(x, y, 1, 383) & 255u) / 255.0f * 0.4f;
     });
     // Blur along the brushing direction only.
     for (int pass = 0; pass < 3; ++pass) {
@@ -217,7 +219,8 @@ QImage brushedMetal()
 
 QImage mountains()
 {
-    const Ramp sky{{{0.0f, QColor(96, 140, 200)}, {0.55f, QColor(196, 212, 230)}, {1.0f, QColor(226, 230, 236)}}};
+    const Ramp sky { { { 0.0f, QColor(96, 140, 200) }, { 0.55f, QColor(196, 212, 230) },
+        { 1.0f, QColor(226, 230, 236) } } };
     const QRgb haze = qRgb(206, 216, 230);
     return paint([&](float u, float v, int, int) {
         QRgb c = sky.at(v);
@@ -231,11 +234,14 @@ QImage mountains()
             const float top = base - amplitude * std::clamp(ridged, 0.0f, 1.0f);
             if (v > top) {
                 const float distance = 1.0f - i / 4.0f;
-                const QRgb rock = mix(qRgb(52, 70, 66), qRgb(86, 96, 84), 0.5f + 0.5f * fbm3(u * 30, v * 30, float(i), 3, 396));
+                const QRgb rock = mix(
+                    qRgb(52, 70, 66), qRgb(86, 96, 84), 0.5f + 0.5f * fbm3(u * 30, v * 30, float(i), 3, 396));
                 c = mix(rock, haze, distance * 0.78f);
                 // Snow on the high ground of the far ranges.
                 if (i < 2)
-                    c = mix(c, qRgb(244, 246, 250), (1.0f - smoothstep(top + 0.01f, top + 0.06f, v)) * (1.0f - smoothstep(0.22f, 0.34f, v)) * 0.85f);
+                    c = mix(c, qRgb(244, 246, 250),
+                        (1.0f - smoothstep(top + 0.01f, top + 0.06f, v))
+                            * (1.0f - smoothstep(0.22f, 0.34f, v)) * 0.85f);
                 // Light mist in the valleys.
                 c = mix(c, haze, 0.35f * smoothstep(top + 0.05f, top + 0.2f, v) * distance);
             }
@@ -253,10 +259,16 @@ void drawBackgrounds(ResourceOutput& out)
         QImage (*make)();
     };
     const Named backgrounds[] = {
-        {"Blue Sky", blueSky},   {"Bokeh", bokeh},       {"Brushed Metal", brushedMetal},
-        {"Linen", linen},        {"Marble", marble},     {"Mountains", mountains},
-        {"Parchment", parchment}, {"Starry Night", starryNight}, {"Sunset Hills", sunsetHills},
-        {"Wood Planks", woodPlanks},
+        { "Blue Sky", blueSky },
+        { "Bokeh", bokeh },
+        { "Brushed Metal", brushedMetal },
+        { "Linen", linen },
+        { "Marble", marble },
+        { "Mountains", mountains },
+        { "Parchment", parchment },
+        { "Starry Night", starryNight },
+        { "Sunset Hills", sunsetHills },
+        { "Wood Planks", woodPlanks },
     };
     const QString group = QStringLiteral("Backgrounds");
     for (const Named& b : backgrounds)

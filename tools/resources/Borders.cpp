@@ -31,14 +31,14 @@ struct BandPoint {
 
 BandPoint bandPoint(float x, float y, int w, int h, float t)
 {
-    const float d[4] = {x, w - x, y, h - y};
+    const float d[4] = { x, w - x, y, h - y };
     int side = 0;
     for (int i = 1; i < 4; ++i) {
         if (d[i] < d[side])
             side = i;
     }
-    static const float inward[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    return {side, d[side] / t, side < 2 ? y : x, inward[side][0], inward[side][1]};
+    static const float inward[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+    return { side, d[side] / t, side < 2 ? y : x, inward[side][0], inward[side][1] };
 }
 
 // Light from the upper left, in picture coordinates (x right, y down, z towards the viewer).
@@ -51,7 +51,8 @@ float mouldingLight(const BandPoint& b, float slope, float alongSlope = 0.0f)
     // The direction of increasing `along`: down the left and right sides, rightwards along
     // the top and bottom.
     const float alongX = b.side < 2 ? 0.0f : 1.0f, alongY = b.side < 2 ? 1.0f : 0.0f;
-    const float nx = -slope * b.inwardX - alongSlope * alongX, ny = -slope * b.inwardY - alongSlope * alongY, nz = 1.0f;
+    const float nx = -slope * b.inwardX - alongSlope * alongX, ny = -slope * b.inwardY - alongSlope * alongY,
+                nz = 1.0f;
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
     return std::max(0.0f, (nx * lightX + ny * lightY + nz * lightZ) / len);
 }
@@ -67,22 +68,17 @@ struct FrameSpec {
 QVariantMap descriptionOf(const FrameSpec& spec, const QString& title)
 {
     const QRectF& o = spec.opening;
-    const QVariantMap margins{{QStringLiteral("left"), o.left()},
-                              {QStringLiteral("right"), o.right()},
-                              {QStringLiteral("top"), o.top()},
-                              {QStringLiteral("bottom"), o.bottom()},
-                              {QStringLiteral("width"), double(spec.size.width())},
-                              {QStringLiteral("height"), double(spec.size.height())}};
-    return {{QStringLiteral("margins"), margins},
-            {QStringLiteral("inset"), spec.inset},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("autoRotate"), true}};
+    const QVariantMap margins { { QStringLiteral("left"), o.left() }, { QStringLiteral("right"), o.right() },
+        { QStringLiteral("top"), o.top() }, { QStringLiteral("bottom"), o.bottom() },
+        { QStringLiteral("width"), double(spec.size.width()) },
+        { QStringLiteral("height"), double(spec.size.height()) } };
+    return { { QStringLiteral("margins"), margins }, { QStringLiteral("inset"), spec.inset },
+        { QStringLiteral("title"), title }, { QStringLiteral("autoRotate"), true } };
 }
 
 // A picture of the frame's size from a function giving each pixel's colour (premultiplied
 // ARGB) from its band position.
-template <typename Pixel>
-QImage bandPicture(QSize size, float thickness, Pixel pixel)
+template <typename Pixel> QImage bandPicture(QSize size, float thickness, Pixel pixel)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     forEachRow(size.height(), [&](int y) {
@@ -143,7 +139,7 @@ QImage greekKey(const FrameSpec& s, float t)
             const int i = int(std::floor(b.along / cell)) % 6;
             const int j = int(std::floor(depth - 1.5f));
             // One repeat of the key, six cells long and five deep.
-            static const char* const pattern[5] = {"#####.", "#...#.", "#.#.#.", "#.###.", "#....."};
+            static const char* const pattern[5] = { "#####.", "#...#.", "#.#.#.", "#.###.", "#....." };
             const bool on = pattern[j][(i + 6) % 6] == '#';
             grey = on ? 0.0f : 0.55f;
         } else if (std::abs(depth - 1.0f) < 0.25f || std::abs(depth - 7.0f) < 0.25f) {
@@ -175,7 +171,7 @@ QImage artDeco(const FrameSpec& s, float t)
 {
     return bandPicture(s.size, t, [&](const BandPoint& b, int x, int y) {
         float grey = 0.0f;
-        for (float at : {0.18f, 0.3f, 0.8f})
+        for (float at : { 0.18f, 0.3f, 0.8f })
             grey = std::max(grey, 0.5f * groove(b.across, at, 0.025f));
         // Sunbursts in the corners.
         const float cx = x < s.size.width() / 2 ? 0.0f : float(s.size.width());
@@ -186,7 +182,8 @@ QImage artDeco(const FrameSpec& s, float t)
             const float rays = std::abs(std::sin(std::atan2(dy, dx) * 18));
             grey = std::max(grey, rays > 0.8f ? 0.5f : 0.0f);
         }
-        const float coverage = std::max(bandCoverage(b, t), r < t * 1.9f ? 1.0f - smoothstep(t * 1.88f, t * 1.9f, r) : 0.0f);
+        const float coverage
+            = std::max(bandCoverage(b, t), r < t * 1.9f ? 1.0f - smoothstep(t * 1.88f, t * 1.9f, r) : 0.0f);
         return ink(grey, coverage);
     });
 }
@@ -323,7 +320,9 @@ QImage oak(const FrameSpec& s, float t)
 {
     Moulding m;
     m.slope = [](const BandPoint& b) { return b.across < 0.12f ? 1.8f : (b.across > 0.9f ? -1.8f : 0.0f); };
-    m.colour = [](const BandPoint& b, int, int) { return woodColour(b, qRgb(214, 176, 124), qRgb(162, 120, 72), 511); };
+    m.colour = [](const BandPoint& b, int, int) {
+        return woodColour(b, qRgb(214, 176, 124), qRgb(162, 120, 72), 511);
+    };
     m.ambient = 0.55f;
     return moulded(s, t, m);
 }
@@ -340,7 +339,7 @@ BeadPoint beadAt(const BandPoint& b, float t)
     const float pitch = 0.16f * t;
     const float along = b.along - std::floor(b.along / pitch) * pitch - pitch / 2;
     const float u = along / (pitch * 0.46f), v = (b.across - 0.68f) / 0.085f;
-    return {u * u + v * v < 1.0f, u, v};
+    return { u * u + v * v < 1.0f, u, v };
 }
 
 QImage gilded(const FrameSpec& s, float t)
@@ -438,7 +437,7 @@ QImage instantPhoto(const FrameSpec& s)
         for (int x = 0; x < s.size.width(); ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float inside = std::min(std::min(px - float(o.left()), float(o.right()) - px),
-                                          std::min(py - float(o.top()), float(o.bottom()) - py));
+                std::min(py - float(o.top()), float(o.bottom()) - py));
             if (inside > 0.5f) {
                 line[x] = 0;
                 continue;
@@ -470,18 +469,20 @@ void classicLines(QPainter& p, QSizeF size, qreal t)
     p.fillPath(bandPath(size, t), Qt::black);
     p.setPen(QPen(QColor(128, 128, 128), 1.5));
     p.setBrush(Qt::NoBrush);
-    for (qreal at : {t * 0.22, t * 0.72})
+    for (qreal at : { t * 0.22, t * 0.72 })
         p.drawRect(QRectF(at, at, size.width() - 2 * at, size.height() - 2 * at));
     // Corner blocks with a rosette.
     for (int corner = 0; corner < 4; ++corner) {
-        const QPointF c(corner % 2 ? size.width() - t / 2 : t / 2, corner / 2 ? size.height() - t / 2 : t / 2);
+        const QPointF c(
+            corner % 2 ? size.width() - t / 2 : t / 2, corner / 2 ? size.height() - t / 2 : t / 2);
         p.setPen(QPen(QColor(128, 128, 128), 1.5));
         p.drawRect(QRectF(c.x() - t * 0.4, c.y() - t * 0.4, t * 0.8, t * 0.8));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(110, 110, 110));
         for (int petal = 0; petal < 8; ++petal) {
             const qreal a = petal * M_PI / 4;
-            p.drawEllipse(QPointF(c.x() + std::cos(a) * t * 0.17, c.y() + std::sin(a) * t * 0.17), t * 0.08, t * 0.08);
+            p.drawEllipse(
+                QPointF(c.x() + std::cos(a) * t * 0.17, c.y() + std::sin(a) * t * 0.17), t * 0.08, t * 0.08);
         }
         p.setBrush(Qt::NoBrush);
     }
@@ -574,7 +575,7 @@ QImage tinted(QImage art, QColor tint)
         for (int x = 0; x < art.width(); ++x) {
             const QRgb c = line[x];
             line[x] = qRgba((255 - qRed(c)) * tint.red() / 255, (255 - qGreen(c)) * tint.green() / 255,
-                            (255 - qBlue(c)) * tint.blue() / 255, qAlpha(c));
+                (255 - qBlue(c)) * tint.blue() / 255, qAlpha(c));
         }
     }
     return art;
@@ -610,12 +611,14 @@ BorderResources drawBorders(ResourceOutput& out, const QImage& sample)
     auto bitmap = [&](const FrameSpec& spec, const QString& title, const QImage& art, bool tint) {
         const QString file = QLatin1String(spec.name) + QStringLiteral(".png");
         const QString category = QLatin1String(spec.category);
-        out.png(QStringLiteral("Borders/Images/%1/%2").arg(category, file), QStringLiteral("Borders: ") + category, art);
+        out.png(QStringLiteral("Borders/Images/%1/%2").arg(category, file),
+            QStringLiteral("Borders: ") + category, art);
         out.thumbnail(QStringLiteral("Borders/Thumbnails/%1/%2.jpg").arg(category, QLatin1String(spec.name)),
-                      framedSample(tint ? tinted(art, defaultTint) : art, sample));
+            framedSample(tint ? tinted(art, defaultTint) : art, sample));
         record(spec, file, title);
     };
-    auto inset = [](QSize size, qreal t) { return QRectF(t, t, size.width() - 2 * t, size.height() - 2 * t); };
+    auto inset
+        = [](QSize size, qreal t) { return QRectF(t, t, size.width() - 2 * t, size.height() - 2 * t); };
 
     // Tinted bitmap borders. The opening lies a pixel inside the band's inner edge, so the
     // picture runs under the band without a seam.
@@ -627,16 +630,16 @@ BorderResources drawBorders(ResourceOutput& out, const QImage& sample)
         QImage (*draw)(const FrameSpec&, float);
     };
     const Tinted tintedBorders[] = {
-        {"Classic Mat", "Classic Mat", 56, classicMat},
-        {"Greek Key", "Greek Key", 64, greekKey},
-        {"Rope", "Rope", 44, rope},
-        {"Art Deco", "Art Deco", 52, artDeco},
-        {"Scalloped Mat", "Scalloped Mat", 54, scallopedMat},
-        {"Filigree Corners", "Filigree Corners", 30, filigreeCorners},
-        {"Beaded", "Beaded", 40, beaded},
+        { "Classic Mat", "Classic Mat", 56, classicMat },
+        { "Greek Key", "Greek Key", 64, greekKey },
+        { "Rope", "Rope", 44, rope },
+        { "Art Deco", "Art Deco", 52, artDeco },
+        { "Scalloped Mat", "Scalloped Mat", 54, scallopedMat },
+        { "Filigree Corners", "Filigree Corners", 30, filigreeCorners },
+        { "Beaded", "Beaded", 40, beaded },
     };
     for (const Tinted& b : tintedBorders) {
-        const FrameSpec spec{b.name, "Borders", landscape, inset(landscape, b.thickness - 1)};
+        const FrameSpec spec { b.name, "Borders", landscape, inset(landscape, b.thickness - 1) };
         bitmap(spec, QLatin1String(b.title), b.draw(spec, b.thickness), true);
     }
 
@@ -648,25 +651,25 @@ BorderResources drawBorders(ResourceOutput& out, const QImage& sample)
         QImage (*draw)(const FrameSpec&, float);
     };
     const Coloured frames[] = {
-        {"Walnut", "Walnut", 64, walnut},
-        {"Gilded", "Gilded", 76, gilded},
-        {"Silver", "Brushed Silver", 34, silver},
-        {"Oak", "Light Oak", 50, oak},
-        {"Black Lacquer", "Black Lacquer", 46, blackLacquer},
+        { "Walnut", "Walnut", 64, walnut },
+        { "Gilded", "Gilded", 76, gilded },
+        { "Silver", "Brushed Silver", 34, silver },
+        { "Oak", "Light Oak", 50, oak },
+        { "Black Lacquer", "Black Lacquer", 46, blackLacquer },
     };
     for (const Coloured& f : frames) {
-        const FrameSpec spec{f.name, "Frames", landscape, inset(landscape, f.thickness - 2)};
+        const FrameSpec spec { f.name, "Frames", landscape, inset(landscape, f.thickness - 2) };
         bitmap(spec, QLatin1String(f.title), f.draw(spec, f.thickness), false);
     }
     {
         const float outer = 20, mat = 66;
-        const FrameSpec spec{"Passe-Partout", "Frames", landscape, inset(landscape, outer + mat - 1)};
+        const FrameSpec spec { "Passe-Partout", "Frames", landscape, inset(landscape, outer + mat - 1) };
         bitmap(spec, QStringLiteral("Passe-Partout"), passePartout(spec, outer, mat), false);
     }
     {
         // The print's wide lower edge makes the opening lie off centre.
         const QSize card(800, 680);
-        const FrameSpec spec{"Instant Photo", "Frames", card, QRectF(40, 40, 720, 500)};
+        const FrameSpec spec { "Instant Photo", "Frames", card, QRectF(40, 40, 720, 500) };
         bitmap(spec, QStringLiteral("Instant Photo"), instantPhoto(spec), false);
     }
 
@@ -678,19 +681,20 @@ BorderResources drawBorders(ResourceOutput& out, const QImage& sample)
         void (*draw)(QPainter&, QSizeF, qreal);
     };
     const Vector vectors[] = {
-        {"Classic Lines", "Classic Lines", 40, classicLines},
-        {"Filigree", "Filigree", 44, filigreeVector},
-        {"Scallops", "Scallops", 40, scallopVector},
-        {"Stars", "Stars", 36, starsVector},
+        { "Classic Lines", "Classic Lines", 40, classicLines },
+        { "Filigree", "Filigree", 44, filigreeVector },
+        { "Scallops", "Scallops", 40, scallopVector },
+        { "Stars", "Stars", 36, starsVector },
     };
     const QSizeF page(576, 432);
     for (const Vector& v : vectors) {
         // The scrolls of "Filigree" reach over the picture, its band is thinner.
         const qreal band = v.draw == filigreeVector ? v.thickness * 0.45 : v.thickness;
-        const FrameSpec spec{v.name, "Paintable Frames", page.toSize(), inset(page.toSize(), band - 1)};
+        const FrameSpec spec { v.name, "Paintable Frames", page.toSize(), inset(page.toSize(), band - 1) };
         const QString file = QLatin1String(v.name) + QStringLiteral(".pdf");
         auto draw = [&](QPainter& p) { v.draw(p, page, v.thickness); };
-        out.pdf(QStringLiteral("Borders/Images/Paintable Frames/") + file, QStringLiteral("Borders: Paintable Frames"), page, draw);
+        out.pdf(QStringLiteral("Borders/Images/Paintable Frames/") + file,
+            QStringLiteral("Borders: Paintable Frames"), page, draw);
         QImage art(page.toSize(), QImage::Format_ARGB32_Premultiplied);
         art.fill(Qt::transparent);
         {
@@ -699,7 +703,7 @@ BorderResources drawBorders(ResourceOutput& out, const QImage& sample)
             draw(p);
         }
         out.thumbnail(QStringLiteral("Borders/Thumbnails/Paintable Frames/%1.jpg").arg(QLatin1String(v.name)),
-                      framedSample(tinted(art, defaultTint), sample));
+            framedSample(tinted(art, defaultTint), sample));
         record(spec, file, QLatin1String(v.title));
     }
     return result;

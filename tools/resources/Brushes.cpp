@@ -14,8 +14,7 @@ namespace {
 constexpr int side = 128;
 constexpr float centre = side / 2.0f;
 
-template <typename Alpha>
-Field alphaField(Alpha alpha)
+template <typename Alpha> Field alphaField(Alpha alpha)
 {
     Field field(side, side);
     forEachRow(side, [&](int y) {
@@ -64,11 +63,14 @@ Field bristles()
         const float track = (across + 1.0f) * 0.5f * 48;
         const int i = std::min(47, int(track));
         const float inTrack = track - i;
-        const float bristle = smoothstep(0.0f, 0.3f, inTrack) * (1.0f - smoothstep(0.7f, 1.0f, inTrack)) * 0.5f + 0.5f;
+        const float bristle
+            = smoothstep(0.0f, 0.3f, inTrack) * (1.0f - smoothstep(0.7f, 1.0f, inTrack)) * 0.5f + 0.5f;
         const float length = 0.82f + 0.15f * pressure[(i * 7) % 48];
-        const float ends = smoothstep(0.02f, 0.18f, along) * (1.0f - smoothstep(length - 0.2f, length, along));
+        const float ends
+            = smoothstep(0.02f, 0.18f, along) * (1.0f - smoothstep(length - 0.2f, length, along));
         const float edge = 1.0f - smoothstep(0.85f, 1.0f, std::abs(across));
-        const float dry = smoothstep(-0.3f, 0.2f, noise3(along * 9, track * 0.7f, 0, 212) + 0.4f * pressure[i]);
+        const float dry
+            = smoothstep(-0.3f, 0.2f, noise3(along * 9, track * 0.7f, 0, 212) + 0.4f * pressure[i]);
         return ends * edge * bristle * pressure[i] * dry;
     });
 }
@@ -99,7 +101,8 @@ Field splatter()
     for (int i = 0; i < 26; ++i) {
         const float angle = float(random.range(0, 6.2832));
         const float distance = float(random.range(0.45, 0.92));
-        drops.push_back({std::cos(angle) * distance, std::sin(angle) * distance, float(random.range(0.015, 0.06))});
+        drops.push_back(
+            { std::cos(angle) * distance, std::sin(angle) * distance, float(random.range(0.015, 0.06)) });
     }
     return alphaField([&](float x, float y) {
         const float angle = std::atan2(y, x);
@@ -129,7 +132,8 @@ Field crescent()
         const float middle = 0.35f * std::sin(along * 3.14159f);
         const float arc = y + 0.45f * (1.0f - std::pow(2 * along - 1, 2.0f)) - 0.2f;
         const float d = std::abs(arc) - middle * 0.5f;
-        return (1.0f - smoothstep(-0.02f, 0.02f, d)) * smoothstep(0.02f, 0.06f, along) * (1.0f - smoothstep(0.94f, 0.98f, along));
+        return (1.0f - smoothstep(-0.02f, 0.02f, d)) * smoothstep(0.02f, 0.06f, along)
+            * (1.0f - smoothstep(0.94f, 0.98f, along));
     });
 }
 
@@ -186,8 +190,8 @@ Field fan()
 
 void drawBrushes(ResourceOutput& out)
 {
-    Field (*const makers[])() = {softRound, firmRound, bristles, dryStroke, splatter,
-                                 chalk,     crescent,  sponge,   watercolour, fan};
+    Field (*const makers[])()
+        = { softRound, firmRound, bristles, dryStroke, splatter, chalk, crescent, sponge, watercolour, fan };
     const QString group = QStringLiteral("Brushes");
     int number = 1;
     for (auto make : makers) {

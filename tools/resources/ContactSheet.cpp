@@ -18,7 +18,8 @@ void checkerboard(QPainter& p, const QRect& r)
     p.setClipRect(r);
     for (int y = r.top(); y < r.bottom(); y += 8) {
         for (int x = r.left(); x < r.right(); x += 8)
-            p.fillRect(x, y, 8, 8, ((x - r.left()) / 8 + (y - r.top()) / 8) % 2 ? QColor(204, 204, 204) : QColor(244, 244, 244));
+            p.fillRect(x, y, 8, 8,
+                ((x - r.left()) / 8 + (y - r.top()) / 8) % 2 ? QColor(204, 204, 204) : QColor(244, 244, 244));
     }
     p.restore();
 }
@@ -54,7 +55,8 @@ QImage drawContactSheet(const std::vector<ResourceOutput::Written>& pictures)
     for (std::size_t i = 0; i < pictures.size();) {
         p.setFont(headingFont);
         p.setPen(QColor(40, 40, 40));
-        p.drawText(QRect(gap, y, width - 2 * gap, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, pictures[i].group);
+        p.drawText(QRect(gap, y, width - 2 * gap, headingHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            pictures[i].group);
         y += headingHeight;
         std::size_t j = i;
         int column = 0;
@@ -63,8 +65,8 @@ QImage drawContactSheet(const std::vector<ResourceOutput::Written>& pictures)
             checkerboard(p, box);
             const QImage& preview = pictures[j].preview;
             const QSize fitted = preview.size().scaled(box.size(), Qt::KeepAspectRatio);
-            const QRect target(box.left() + (cell - fitted.width()) / 2, box.top() + (cell - fitted.height()) / 2,
-                               fitted.width(), fitted.height());
+            const QRect target(box.left() + (cell - fitted.width()) / 2,
+                box.top() + (cell - fitted.height()) / 2, fitted.width(), fitted.height());
             p.drawImage(target, preview);
             p.setPen(QColor(180, 180, 180));
             p.setBrush(Qt::NoBrush);
@@ -72,7 +74,7 @@ QImage drawContactSheet(const std::vector<ResourceOutput::Written>& pictures)
             p.setFont(labelFont);
             p.setPen(QColor(60, 60, 60));
             p.drawText(QRect(box.left() - 4, box.bottom() + 2, cell + 8, labelHeight - 2),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QFileInfo(pictures[j].path).fileName());
+                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QFileInfo(pictures[j].path).fileName());
             ++j;
             if (++column == columns) {
                 column = 0;

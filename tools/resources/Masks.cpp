@@ -37,8 +37,7 @@ Field painted(const std::function<void(QPainter&)>& draw)
 }
 
 // A field from a function of the position in pixels.
-template <typename Value>
-Field computed(Value value)
+template <typename Value> Field computed(Value value)
 {
     Field field(width, height);
     forEachRow(height, [&](int y) {
@@ -86,7 +85,10 @@ QPainterPath heartPath()
     return path;
 }
 
-Field oval() { return feathered(painted([](QPainter& p) { p.drawEllipse(QRectF(70, 55, 660, 490)); }), 14); }
+Field oval()
+{
+    return feathered(painted([](QPainter& p) { p.drawEllipse(QRectF(70, 55, 660, 490)); }), 14);
+}
 
 Field softVignette()
 {
@@ -96,14 +98,20 @@ Field softVignette()
     });
 }
 
-Field circle() { return feathered(painted([](QPainter& p) { p.drawEllipse(QPointF(400, 300), 262, 262); }), 3); }
+Field circle()
+{
+    return feathered(painted([](QPainter& p) { p.drawEllipse(QPointF(400, 300), 262, 262); }), 3);
+}
 
 Field roundedRectangle()
 {
     return feathered(painted([](QPainter& p) { p.drawRoundedRect(QRectF(60, 50, 680, 500), 70, 70); }), 4);
 }
 
-Field heart() { return feathered(painted([](QPainter& p) { p.drawPath(heartPath()); }), 4); }
+Field heart()
+{
+    return feathered(painted([](QPainter& p) { p.drawPath(heartPath()); }), 4);
+}
 
 Field star()
 {
@@ -113,9 +121,10 @@ Field star()
 Field diamond()
 {
     return feathered(painted([](QPainter& p) {
-        const QPointF points[] = {{400, 30}, {770, 300}, {400, 570}, {30, 300}};
+        const QPointF points[] = { { 400, 30 }, { 770, 300 }, { 400, 570 }, { 30, 300 } };
         p.drawPolygon(points, 4);
-    }), 3);
+    }),
+        3);
 }
 
 Field hexagon()
@@ -125,26 +134,29 @@ Field hexagon()
         for (int i = 0; i < 6; ++i)
             hex << QPointF(400 + 340 * std::cos(i * M_PI / 3), 300 + 270 * std::sin(i * M_PI / 3));
         p.drawPolygon(hex);
-    }), 3);
+    }),
+        3);
 }
 
 Field cloud()
 {
     return feathered(painted([](QPainter& p) {
-        const QRectF puffs[] = {{110, 250, 250, 220}, {230, 140, 260, 250}, {400, 110, 250, 260},
-                                {520, 210, 200, 200}, {200, 300, 420, 190}, {80, 330, 180, 150}, {560, 320, 170, 150}};
+        const QRectF puffs[] = { { 110, 250, 250, 220 }, { 230, 140, 260, 250 }, { 400, 110, 250, 260 },
+            { 520, 210, 200, 200 }, { 200, 300, 420, 190 }, { 80, 330, 180, 150 }, { 560, 320, 170, 150 } };
         for (const QRectF& r : puffs)
             p.drawEllipse(r);
-    }), 6);
+    }),
+        6);
 }
 
 Field keyhole()
 {
     return feathered(painted([](QPainter& p) {
         p.drawEllipse(QPointF(400, 230), 150, 150);
-        const QPointF foot[] = {{330, 300}, {470, 300}, {540, 560}, {260, 560}};
+        const QPointF foot[] = { { 330, 300 }, { 470, 300 }, { 540, 560 }, { 260, 560 } };
         p.drawPolygon(foot, 4);
-    }), 3);
+    }),
+        3);
 }
 
 Field archWindow()
@@ -157,7 +169,8 @@ Field archWindow()
         arch.lineTo(600, 570);
         arch.closeSubpath();
         p.drawPath(arch);
-    }), 3);
+    }),
+        3);
 }
 
 Field splash()
@@ -167,7 +180,7 @@ Field splash()
         const float r = std::sqrt(dx * dx + dy * dy);
         const float angle = std::atan2(dy, dx);
         const float edge = 0.78f + 0.12f * noise3(std::cos(angle) * 2.2f, std::sin(angle) * 2.2f, 0.5f, 401)
-                           + 0.06f * noise3(std::cos(angle) * 9, std::sin(angle) * 9, 0.5f, 402);
+            + 0.06f * noise3(std::cos(angle) * 9, std::sin(angle) * 9, 0.5f, 402);
         float a = 1.0f - smoothstep(edge - 0.015f, edge + 0.01f, r);
         // Droplets round the blot.
         const Cell c = tiledCells(x / 46.0f, y / 46.0f, 64, 403);
@@ -180,7 +193,8 @@ Field splash()
 
 // A rectangle whose edge is displaced by noise: `amplitude` pixels of displacement at
 // `frequency` cycles across the picture, `sharpness` pixels of soft edge.
-Field roughRectangle(float inset, float amplitude, float frequency, int octaves, float softness, std::uint32_t seed)
+Field roughRectangle(
+    float inset, float amplitude, float frequency, int octaves, float softness, std::uint32_t seed)
 {
     return computed([=](float x, float y) {
         const float n = fbm3(x / width * frequency, y / width * frequency, 0.25f, octaves, seed, 0.55f);
@@ -188,7 +202,10 @@ Field roughRectangle(float inset, float amplitude, float frequency, int octaves,
     });
 }
 
-Field tornPaper() { return roughRectangle(70, 40, 6, 6, 1.2f, 411); }
+Field tornPaper()
+{
+    return roughRectangle(70, 40, 6, 6, 1.2f, 411);
+}
 
 Field brushStroke()
 {
@@ -198,7 +215,8 @@ Field brushStroke()
         const float halfWidth = 0.36f + 0.04f * fbm3(u * 8, 1, 0, 3, 422);
         const float across = std::abs(v - centreLine) - halfWidth;
         const float bristles = 0.03f * fbm3(u * 2, v * 60, 0, 3, 423);
-        const float ends = std::min(u - 0.06f - 0.04f * fbm3(0, v * 8, 1, 4, 424), 0.94f - u + 0.04f * fbm3(0, v * 8, 2, 4, 425));
+        const float ends = std::min(
+            u - 0.06f - 0.04f * fbm3(0, v * 8, 1, 4, 424), 0.94f - u + 0.04f * fbm3(0, v * 8, 2, 4, 425));
         const float body = smoothstep(0.004f, -0.004f, across + bristles);
         return body * smoothstep(-0.004f, 0.004f, ends);
     });
@@ -206,9 +224,15 @@ Field brushStroke()
 
 // --- Mask frames ---
 
-Field deckledEdge() { return roughRectangle(34, 10, 40, 4, 1.5f, 431); }
+Field deckledEdge()
+{
+    return roughRectangle(34, 10, 40, 4, 1.5f, 431);
+}
 
-Field tornEdge() { return roughRectangle(40, 22, 10, 6, 1.0f, 441); }
+Field tornEdge()
+{
+    return roughRectangle(40, 22, 10, 6, 1.0f, 441);
+}
 
 Field scalloped()
 {
@@ -223,7 +247,8 @@ Field scalloped()
             p.drawEllipse(QPointF(inset, y), r, r);
             p.drawEllipse(QPointF(width - inset, y), r, r);
         }
-    }), 1);
+    }),
+        1);
 }
 
 Field stamp()
@@ -240,7 +265,8 @@ Field stamp()
             p.drawEllipse(QPointF(edge, y), hole, hole);
             p.drawEllipse(QPointF(width - edge, y), hole, hole);
         }
-    }), 1);
+    }),
+        1);
 }
 
 Field pinking()
@@ -248,7 +274,8 @@ Field pinking()
     return computed([](float x, float y) {
         const float tooth = 14.0f;
         auto zig = [tooth](float t) { return std::abs(std::fmod(t, 2 * tooth) - tooth); };
-        const float d = std::min(std::min(y - 30 - zig(x), height - 30 - zig(x) - y), std::min(x - 30 - zig(y), width - 30 - zig(y) - x));
+        const float d = std::min(std::min(y - 30 - zig(x), height - 30 - zig(x) - y),
+            std::min(x - 30 - zig(y), width - 30 - zig(y) - x));
         return smoothstep(-0.8f, 0.8f, d);
     });
 }
@@ -280,7 +307,8 @@ Field softEdge()
 
 Field roundedCorners()
 {
-    return feathered(painted([](QPainter& p) { p.drawRoundedRect(QRectF(20, 20, width - 40, height - 40), 46, 46); }), 1);
+    return feathered(
+        painted([](QPainter& p) { p.drawRoundedRect(QRectF(20, 20, width - 40, height - 40), 46, 46); }), 1);
 }
 
 Field sprayEdge()
@@ -295,7 +323,8 @@ Field sprayEdge()
 
 QImage thumbnailOf(const Field& mask, const QImage& sample)
 {
-    QImage picture = sample.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    QImage picture = sample.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
     forEachRow(height, [&](int y) {
         QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x)
@@ -316,26 +345,32 @@ MaskResources drawMasks(ResourceOutput& out, const QImage& sample)
 {
     // Shapes with an up and a down are not turned onto upright pictures.
     const MaskSpec masks[] = {
-        {"Oval", oval, true},
-        {"Soft Vignette", softVignette, true},
-        {"Circle", circle, true},
-        {"Rounded Rectangle", roundedRectangle, true},
-        {"Heart", heart, false},
-        {"Star", star, false},
-        {"Diamond", diamond, true},
-        {"Hexagon", hexagon, true},
-        {"Cloud", cloud, false},
-        {"Keyhole", keyhole, false},
-        {"Arch Window", archWindow, false},
-        {"Splash", splash, true},
-        {"Torn Paper", tornPaper, true},
-        {"Brush Stroke", brushStroke, true},
+        { "Oval", oval, true },
+        { "Soft Vignette", softVignette, true },
+        { "Circle", circle, true },
+        { "Rounded Rectangle", roundedRectangle, true },
+        { "Heart", heart, false },
+        { "Star", star, false },
+        { "Diamond", diamond, true },
+        { "Hexagon", hexagon, true },
+        { "Cloud", cloud, false },
+        { "Keyhole", keyhole, false },
+        { "Arch Window", archWindow, false },
+        { "Splash", splash, true },
+        { "Torn Paper", tornPaper, true },
+        { "Brush Stroke", brushStroke, true },
     };
     const MaskSpec frames[] = {
-        {"Deckled Edge", deckledEdge, true}, {"Torn Edge", tornEdge, true},   {"Scalloped Edge", scalloped, true},
-        {"Stamp Edge", stamp, true},         {"Pinked Edge", pinking, true},  {"Grunge Edge", grunge, true},
-        {"Brushed Edge", brushedEdge, true}, {"Soft Edge", softEdge, true},   {"Rounded Corners", roundedCorners, true},
-        {"Spray Edge", sprayEdge, true},
+        { "Deckled Edge", deckledEdge, true },
+        { "Torn Edge", tornEdge, true },
+        { "Scalloped Edge", scalloped, true },
+        { "Stamp Edge", stamp, true },
+        { "Pinked Edge", pinking, true },
+        { "Grunge Edge", grunge, true },
+        { "Brushed Edge", brushedEdge, true },
+        { "Soft Edge", softEdge, true },
+        { "Rounded Corners", roundedCorners, true },
+        { "Spray Edge", sprayEdge, true },
     };
 
     MaskResources result;
@@ -343,9 +378,11 @@ MaskResources drawMasks(ResourceOutput& out, const QImage& sample)
         const QString name = QLatin1String(spec.name);
         const Field mask = spec.make();
         out.png(folder + QStringLiteral("/Images/") + name + QStringLiteral(".png"), group, toGrey(mask));
-        out.thumbnail(folder + QStringLiteral("/Thumbnails/") + name + QStringLiteral(".jpg"), thumbnailOf(mask, sample));
-        result.descriptions.insert(name, QVariantMap{{QStringLiteral("title"), name},
-                                                     {QStringLiteral("autoRotate"), spec.autoRotate}});
+        out.thumbnail(folder + QStringLiteral("/Thumbnails/") + name + QStringLiteral(".jpg"),
+            thumbnailOf(mask, sample));
+        result.descriptions.insert(name,
+            QVariantMap {
+                { QStringLiteral("title"), name }, { QStringLiteral("autoRotate"), spec.autoRotate } });
     };
     for (const MaskSpec& spec : masks) {
         write(spec, QStringLiteral("Masks"), QStringLiteral("Masks"));

@@ -18,10 +18,22 @@ int wrap(int v, int period)
 inline float gradientDot(std::uint32_t h, float dx, float dy)
 {
     static const float directions[16][2] = {
-        {1.0f, 0.0f}, {0.9239f, 0.3827f}, {0.7071f, 0.7071f}, {0.3827f, 0.9239f},
-        {0.0f, 1.0f}, {-0.3827f, 0.9239f}, {-0.7071f, 0.7071f}, {-0.9239f, 0.3827f},
-        {-1.0f, 0.0f}, {-0.9239f, -0.3827f}, {-0.7071f, -0.7071f}, {-0.3827f, -0.9239f},
-        {0.0f, -1.0f}, {0.3827f, -0.9239f}, {0.7071f, -0.7071f}, {0.9239f, -0.3827f},
+        { 1.0f, 0.0f },
+        { 0.9239f, 0.3827f },
+        { 0.7071f, 0.7071f },
+        { 0.3827f, 0.9239f },
+        { 0.0f, 1.0f },
+        { -0.3827f, 0.9239f },
+        { -0.7071f, 0.7071f },
+        { -0.9239f, 0.3827f },
+        { -1.0f, 0.0f },
+        { -0.9239f, -0.3827f },
+        { -0.7071f, -0.7071f },
+        { -0.3827f, -0.9239f },
+        { 0.0f, -1.0f },
+        { 0.3827f, -0.9239f },
+        { 0.7071f, -0.7071f },
+        { 0.9239f, -0.3827f },
     };
     const float* d = directions[h & 15u];
     return d[0] * dx + d[1] * dy;
@@ -110,7 +122,7 @@ float fbm3(float x, float y, float z, int octaves, std::uint32_t seed, float gai
 Cell tiledCells(float x, float y, int period, std::uint32_t seed)
 {
     const int ix = int(std::floor(x)), iy = int(std::floor(y));
-    Cell cell{1e9f, 1e9f, 0};
+    Cell cell { 1e9f, 1e9f, 0 };
     for (int oy = -1; oy <= 1; ++oy) {
         for (int ox = -1; ox <= 1; ++ox) {
             const int cx = ix + ox, cy = iy + oy;
@@ -156,7 +168,8 @@ void Field::blur(int radius, bool wrapAround)
     std::vector<float> scratch(values.size());
     for (int pass = 0; pass < 3; ++pass) {
         forEachRow(height, [&](int y) {
-            boxBlurLine(&values[std::size_t(y) * width], &scratch[std::size_t(y) * width], width, 1, radius, wrapAround);
+            boxBlurLine(&values[std::size_t(y) * width], &scratch[std::size_t(y) * width], width, 1, radius,
+                wrapAround);
         });
         tbb::parallel_for(0, width, [&](int x) {
             boxBlurLine(&scratch[std::size_t(x)], &values[std::size_t(x)], height, width, radius, wrapAround);
@@ -182,7 +195,8 @@ QImage toAlpha(const Field& field, QColor colour)
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < field.width; ++x) {
             const float a = std::clamp(field.at(x, y), 0.0f, 1.0f);
-            line[x] = qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(a * 255.0f))));
+            line[x] = qPremultiply(
+                qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(a * 255.0f))));
         }
     });
     return image;

@@ -19,7 +19,10 @@ namespace proc {
 // splitmix64: small, fast, and the same everywhere.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
+    explicit Random(std::uint64_t seed)
+        : state_(seed)
+    {
+    }
     std::uint64_t next()
     {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -96,7 +99,12 @@ struct Field {
     int height = 0;
     std::vector<float> values;
 
-    Field(int w, int h, float fill = 0.0f) : width(w), height(h), values(std::size_t(w) * h, fill) {}
+    Field(int w, int h, float fill = 0.0f)
+        : width(w)
+        , height(h)
+        , values(std::size_t(w) * h, fill)
+    {
+    }
     float& at(int x, int y) { return values[std::size_t(y) * width + x]; }
     float at(int x, int y) const { return values[std::size_t(y) * width + x]; }
     // Bilinear, wrapping around the edges.
@@ -134,7 +142,8 @@ inline QRgb shade(QRgb c, float k)
 inline QRgb mix(QRgb a, QRgb b, float t)
 {
     auto ch = [t](int x, int y) { return std::clamp(int(std::lround(x + (y - x) * t)), 0, 255); };
-    return qRgba(ch(qRed(a), qRed(b)), ch(qGreen(a), qGreen(b)), ch(qBlue(a), qBlue(b)), ch(qAlpha(a), qAlpha(b)));
+    return qRgba(
+        ch(qRed(a), qRed(b)), ch(qGreen(a), qGreen(b)), ch(qBlue(a), qBlue(b)), ch(qAlpha(a), qAlpha(b)));
 }
 
 // Runs body(y) for every row, rows in parallel.

@@ -79,7 +79,7 @@ QString ResourceOutput::prepare(const QString& relativePath)
 void ResourceOutput::remember(const QString& relativePath, const QString& group, const QImage& image)
 {
     QMutexLocker lock(&mutex_);
-    written_.push_back({relativePath, group, fittedPreview(image, 256)});
+    written_.push_back({ relativePath, group, fittedPreview(image, 256) });
 }
 
 bool ResourceOutput::png(const QString& relativePath, const QString& group, QImage image)
@@ -123,7 +123,7 @@ bool ResourceOutput::jpeg(const QString& relativePath, const QString& group, QIm
 }
 
 bool ResourceOutput::pdf(const QString& relativePath, const QString& group, QSizeF size,
-                         const std::function<void(QPainter&)>& draw)
+    const std::function<void(QPainter&)>& draw)
 {
     const QString path = prepare(relativePath);
     QByteArray bytes;

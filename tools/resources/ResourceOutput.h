@@ -17,7 +17,10 @@ class QPainter;
 
 class ResourceOutput {
 public:
-    explicit ResourceOutput(const QDir& root) : root_(root) {}
+    explicit ResourceOutput(const QDir& root)
+        : root_(root)
+    {
+    }
 
     struct Written {
         QString path; // relative to the resources folder
@@ -31,7 +34,7 @@ public:
     // A vector picture: `draw` paints into a page of `size` points, once into the PDF and
     // once into the preview bitmap.
     bool pdf(const QString& relativePath, const QString& group, QSizeF size,
-             const std::function<void(QPainter&)>& draw);
+        const std::function<void(QPainter&)>& draw);
     // A catalogue thumbnail: fitted into 64 × 64 pixels, saved as JPEG, not on the sheet.
     bool thumbnail(const QString& relativePath, const QImage& picture);
     // Any other file (property lists).

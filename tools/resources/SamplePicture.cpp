@@ -74,7 +74,7 @@ QImage drawFish()
     // Bubbles.
     p.setBrush(QColor(255, 255, 255, 60));
     p.setPen(QPen(QColor(255, 255, 255, 200), 2));
-    const QPointF bubbles[] = {{150, 230}, {120, 160}, {160, 90}, {135, 35}};
+    const QPointF bubbles[] = { { 150, 230 }, { 120, 160 }, { 160, 90 }, { 135, 35 } };
     qreal radius = 10;
     for (const QPointF& b : bubbles) {
         p.drawEllipse(b, radius, radius);

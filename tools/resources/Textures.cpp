@@ -14,8 +14,7 @@ constexpr int glassSide = 512;
 constexpr float twoPi = 6.2831853f;
 
 // A height field of the tile, from a function of the tile position u, v in [0, 1).
-template <typename Height>
-Field heightField(Height height)
+template <typename Height> Field heightField(Height height)
 {
     Field field(glassSide, glassSide);
     forEachRow(glassSide, [&](int y) {
@@ -75,8 +74,10 @@ Field rain()
                 const float d2 = ex * ex + ey * ey;
                 if (d2 >= 1.0f)
                     continue;
-                const int x = (int(cx) + dx + glassSide) % glassSide, y = (int(cy) + dy + glassSide) % glassSide;
-                f.at(x, y) = std::max(f.at(x, y), 0.15f + 0.85f * std::sqrt(1.0f - d2) * std::min(1.0f, r / 10.0f));
+                const int x = (int(cx) + dx + glassSide) % glassSide,
+                          y = (int(cy) + dy + glassSide) % glassSide;
+                f.at(x, y)
+                    = std::max(f.at(x, y), 0.15f + 0.85f * std::sqrt(1.0f - d2) * std::min(1.0f, r / 10.0f));
             }
         }
     }
@@ -98,11 +99,8 @@ Field ripple()
     struct Source {
         float x, y, wavelength, decay;
     };
-    const std::array<Source, 5> sources{{{0.3f, 0.35f, 0.045f, 0.5f},
-                                         {0.72f, 0.62f, 0.038f, 0.4f},
-                                         {0.15f, 0.82f, 0.05f, 0.35f},
-                                         {0.82f, 0.18f, 0.042f, 0.3f},
-                                         {0.5f, 0.95f, 0.035f, 0.3f}}};
+    const std::array<Source, 5> sources { { { 0.3f, 0.35f, 0.045f, 0.5f }, { 0.72f, 0.62f, 0.038f, 0.4f },
+        { 0.15f, 0.82f, 0.05f, 0.35f }, { 0.82f, 0.18f, 0.042f, 0.3f }, { 0.5f, 0.95f, 0.035f, 0.3f } } };
     return heightField([&](float u, float v) {
         float h = 0.0f;
         for (const Source& s : sources) {
@@ -162,10 +160,22 @@ struct Vec {
     float x, y, z;
 };
 
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec operator*(Vec a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-inline Vec operator*(Vec a, Vec b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec operator+(Vec a, Vec b)
+{
+    return { a.x + b.x, a.y + b.y, a.z + b.z };
+}
+inline Vec operator*(Vec a, float k)
+{
+    return { a.x * k, a.y * k, a.z * k };
+}
+inline Vec operator*(Vec a, Vec b)
+{
+    return { a.x * b.x, a.y * b.y, a.z * b.z };
+}
+inline float dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec normalized(Vec a)
 {
     const float l = std::sqrt(dot(a, a));
@@ -175,9 +185,12 @@ inline Vec colour(int r, int g, int b)
 {
     // sRGB values to linear light.
     auto lin = [](int c) { return std::pow(c / 255.0f, 2.2f); };
-    return {lin(r), lin(g), lin(b)};
+    return { lin(r), lin(g), lin(b) };
 }
-inline Vec mixv(Vec a, Vec b, float t) { return a * (1.0f - t) + b * t; }
+inline Vec mixv(Vec a, Vec b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
 
 // How a material answers at one point of the sphere (n its normal, y up, z to the viewer).
 struct Material {
@@ -200,15 +213,16 @@ Vec environment(Vec r, float roughness)
     const Vec floorColour = mixv(colour(70, 58, 48), colour(25, 22, 20), std::clamp(-r.y, 0.0f, 1.0f));
     Vec c = mixv(floorColour, skyColour, sky);
     // A window light up and to the left.
-    const float window = smoothstep(0.82f - roughness, 0.93f, dot(normalized(r), normalized({-0.5f, 0.6f, 0.62f})));
-    return c + Vec{1.6f, 1.6f, 1.55f} * window;
+    const float window
+        = smoothstep(0.82f - roughness, 0.93f, dot(normalized(r), normalized({ -0.5f, 0.6f, 0.62f })));
+    return c + Vec { 1.6f, 1.6f, 1.55f } * window;
 }
 
 QImage litSphere(const Material& material)
 {
     QImage image(sphereSide, sphereSide, QImage::Format_RGB32);
-    const Vec light = normalized({-0.45f, 0.55f, 0.7f});
-    const Vec half = normalized(light + Vec{0, 0, 1});
+    const Vec light = normalized({ -0.45f, 0.55f, 0.7f });
+    const Vec half = normalized(light + Vec { 0, 0, 1 });
     forEachRow(sphereSide, [&](int y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < sphereSide; ++x) {
@@ -220,11 +234,11 @@ QImage litSphere(const Material& material)
             }
             // Past the rim (never read through the disc) the lighting goes on but not the
             // texture, so the corners do not streak.
-            const Vec n{u, v, std::sqrt(std::max(0.0f, 1.0f - u * u - v * v))};
-            const Vec a = material.albedo(r > 0.999f ? Vec{0, 0, 1} : n);
+            const Vec n { u, v, std::sqrt(std::max(0.0f, 1.0f - u * u - v * v)) };
+            const Vec a = material.albedo(r > 0.999f ? Vec { 0, 0, 1 } : n);
             Vec c;
             if (material.metal) {
-                const Vec reflected{2 * n.z * n.x, 2 * n.z * n.y, 2 * n.z * n.z - 1};
+                const Vec reflected { 2 * n.z * n.x, 2 * n.z * n.y, 2 * n.z * n.z - 1 };
                 c = a * environment(reflected, material.roughness) * 0.9f + a * 0.05f;
             } else {
                 const float lambert = std::max(0.0f, dot(n, light));
@@ -233,8 +247,11 @@ QImage litSphere(const Material& material)
                 c = c + a * (0.12f * std::max(0.0f, -n.y));
             }
             const float spec = material.specular * std::pow(std::max(0.0f, dot(n, half)), material.shininess);
-            c = c + Vec{spec, spec, spec};
-            auto encode = [](float l) { return std::clamp(int(std::lround(std::pow(std::clamp(l, 0.0f, 1.0f), 1.0f / 2.2f) * 255)), 0, 255); };
+            c = c + Vec { spec, spec, spec };
+            auto encode = [](float l) {
+                return std::clamp(
+                    int(std::lround(std::pow(std::clamp(l, 0.0f, 1.0f), 1.0f / 2.2f) * 255)), 0, 255);
+            };
             line[x] = qRgb(encode(c.x), encode(c.y), encode(c.z));
         }
     });
@@ -268,7 +285,8 @@ Material wood()
         const float t = n.x * 4.0f + n.z * 1.5f + warp * 1.2f;
         const float band = 0.5f + 0.5f * std::sin(t * 6.2832f);
         const float fibre = 0.12f * fbm3(n.x * 40, n.y * 6, n.z * 40, 2, 112);
-        return mixv(colour(104, 60, 30), colour(178, 118, 66), std::clamp(band * 0.7f + 0.2f + fibre, 0.0f, 1.0f));
+        return mixv(
+            colour(104, 60, 30), colour(178, 118, 66), std::clamp(band * 0.7f + 0.2f + fibre, 0.0f, 1.0f));
     };
     m.specular = 0.35f;
     m.shininess = 40;
@@ -313,7 +331,7 @@ Material pearl()
         // Colours shift with the angle, as on nacre.
         const float a = n.z;
         return mixv(mixv(colour(236, 214, 222), colour(212, 226, 240), smoothstep(0.2f, 0.7f, a)),
-                    colour(246, 242, 234), smoothstep(0.7f, 1.0f, a));
+            colour(246, 242, 234), smoothstep(0.7f, 1.0f, a));
     };
     m.ambient = 0.25f;
     m.diffuse = 0.7f;
@@ -342,15 +360,22 @@ void drawGlassTextures(ResourceOutput& out)
         Field (*make)();
     };
     const Texture textures[] = {
-        {"Frosted", frosted}, {"Hammered", hammered}, {"Pebbled", pebbled}, {"Rain", rain},
-        {"Reeded", reeded},   {"Ripple", ripple},     {"Crackle", crackle}, {"Waves", waves},
-        {"Cathedral", cathedral},
+        { "Frosted", frosted },
+        { "Hammered", hammered },
+        { "Pebbled", pebbled },
+        { "Rain", rain },
+        { "Reeded", reeded },
+        { "Ripple", ripple },
+        { "Crackle", crackle },
+        { "Waves", waves },
+        { "Cathedral", cathedral },
     };
     const QString group = QStringLiteral("Glass Textures");
     for (const Texture& t : textures) {
         Field field = t.make();
         field.normalize();
-        out.png(QStringLiteral("Textures/Glass Textures/%1.png").arg(QLatin1String(t.name)), group, toGrey(field));
+        out.png(QStringLiteral("Textures/Glass Textures/%1.png").arg(QLatin1String(t.name)), group,
+            toGrey(field));
     }
 }
 
@@ -361,16 +386,17 @@ void drawShadingMaterials(ResourceOutput& out)
         Material material;
     };
     const Named materials[] = {
-        {"Sand", sand()},
-        {"Wood", wood()},
-        {"Marble", marble()},
-        {"Jade", jade()},
-        {"Pearl", pearl()},
-        {"Chrome", metal(colour(236, 238, 242), 0.0f, 0.9f)},
-        {"Gold", metal(colour(255, 196, 86), 0.06f, 0.8f)},
-        {"Copper", metal(colour(240, 146, 96), 0.15f, 0.5f)},
+        { "Sand", sand() },
+        { "Wood", wood() },
+        { "Marble", marble() },
+        { "Jade", jade() },
+        { "Pearl", pearl() },
+        { "Chrome", metal(colour(236, 238, 242), 0.0f, 0.9f) },
+        { "Gold", metal(colour(255, 196, 86), 0.06f, 0.8f) },
+        { "Copper", metal(colour(240, 146, 96), 0.15f, 0.5f) },
     };
     const QString group = QStringLiteral("Shading Materials");
     for (const Named& m : materials)
-        out.png(QStringLiteral("Textures/Shading Materials/%1.png").arg(QLatin1String(m.name)), group, litSphere(m.material));
+        out.png(QStringLiteral("Textures/Shading Materials/%1.png").arg(QLatin1String(m.name)), group,
+            litSphere(m.material));
 }

@@ -97,26 +97,21 @@ int main(int argc, char* argv[])
         descriptions.insert(it.key(), it.value());
     }
     bool written = writeList(out, QStringLiteral("Borders.plist"),
-                             QVariantMap{{QStringLiteral("EntryList"), borders.entryList},
-                                         {QStringLiteral("Description"), descriptions}});
+        QVariantMap { { QStringLiteral("EntryList"), borders.entryList },
+            { QStringLiteral("Description"), descriptions } });
     written = writeList(out, QStringLiteral("LMImageWellMaskList.plist"),
-                        QVariantMap{{QStringLiteral("List"), masks.maskList}}) && written;
+                  QVariantMap { { QStringLiteral("List"), masks.maskList } })
+        && written;
     if (!written || out.failed())
         return 1;
     const qint64 drawingTime = timer.elapsed();
 
     if (!contactSheet.isEmpty()) {
-        const QStringList order{application,
-                                QStringLiteral("Glass Textures"),
-                                QStringLiteral("Shading Materials"),
-                                QStringLiteral("Brushes"),
-                                QStringLiteral("Gradients"),
-                                QStringLiteral("Backgrounds"),
-                                QStringLiteral("Masks"),
-                                QStringLiteral("Mask Frames"),
-                                QStringLiteral("Borders: Borders"),
-                                QStringLiteral("Borders: Frames"),
-                                QStringLiteral("Borders: Paintable Frames")};
+        const QStringList order { application, QStringLiteral("Glass Textures"),
+            QStringLiteral("Shading Materials"), QStringLiteral("Brushes"), QStringLiteral("Gradients"),
+            QStringLiteral("Backgrounds"), QStringLiteral("Masks"), QStringLiteral("Mask Frames"),
+            QStringLiteral("Borders: Borders"), QStringLiteral("Borders: Frames"),
+            QStringLiteral("Borders: Paintable Frames") };
         const QImage sheet = drawContactSheet(out.written(order));
         if (!sheet.save(contactSheet, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(contactSheet));

@@ -42,7 +42,8 @@ protected:
         image.setDotsPerMeterX(2835); // 72 dpi: one point per pixel
         image.setDotsPerMeterY(2835);
         const QString suffix = QFileInfo(relative).suffix().toLower();
-        ASSERT_TRUE(image.save(path(relative), suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1().constData()))
+        ASSERT_TRUE(image.save(
+            path(relative), suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1().constData()))
             << relative.toStdString();
     }
     void text(const QString& relative) const
@@ -55,11 +56,11 @@ protected:
     void folder(const QString& relative) const { QDir().mkpath(path(relative)); }
     void maskList(const QStringList& entries) const
     {
-        ASSERT_TRUE(PropertyList::writeFile(QVariantMap{{QStringLiteral("List"), entries}},
-                                            path(QStringLiteral("LMImageWellMaskList.plist"))));
+        ASSERT_TRUE(PropertyList::writeFile(QVariantMap { { QStringLiteral("List"), entries } },
+            path(QStringLiteral("LMImageWellMaskList.plist"))));
     }
 
-    CIFMain engine{QVariantList(), QVariantList(), nullptr};
+    CIFMain engine { QVariantList(), QVariantList(), nullptr };
 
 private:
     QString saved_;
@@ -71,7 +72,7 @@ TEST_F(ContentLibraryTest, BaseNamesArePicturesDirectlyInTheFolderInNaturalOrder
     picture(QStringLiteral("Textures/Glass Textures/Ripple.JPG"));
     text(QStringLiteral("Textures/Glass Textures/Notes.txt"));
     picture(QStringLiteral("Textures/Glass Textures/Inside/Deep.png"));
-    EXPECT_EQ(engine.CIFGlassTextureNames(), QStringList{QStringLiteral("Ripple")});
+    EXPECT_EQ(engine.CIFGlassTextureNames(), QStringList { QStringLiteral("Ripple") });
     // The extension in capitals is found on a file system that tells cases apart.
     EXPECT_NE(engine.CIFGlassTextureWithName(QStringLiteral("Ripple")), nullptr);
 
@@ -79,11 +80,11 @@ TEST_F(ContentLibraryTest, BaseNamesArePicturesDirectlyInTheFolderInNaturalOrder
     picture(QStringLiteral("Textures/Shading Materials/Sand.jpg"));
     picture(QStringLiteral("Textures/Shading Materials/Brick.png"));
     EXPECT_EQ(engine.CIFShadingMaterialNames(),
-              (QStringList{QStringLiteral("Sand"), QStringLiteral("Brick"), QStringLiteral("stone")}));
+        (QStringList { QStringLiteral("Sand"), QStringLiteral("Brick"), QStringLiteral("stone") }));
 
     // Brushes are asked for by menu position as "Stroke <position + 1>": the menu's order
     // and the picture behind each item agree past nine brushes too.
-    for (int n : {10, 2, 1, 12, 9, 11, 3, 4, 5, 6, 7, 8})
+    for (int n : { 10, 2, 1, 12, 9, 11, 3, 4, 5, 6, 7, 8 })
         picture(QStringLiteral("Brushes/Stroke %1.png").arg(n), 20 + n);
     const QStringList brushes = engine.CIFBrushNames();
     ASSERT_EQ(brushes.size(), 12);
@@ -116,12 +117,13 @@ TEST_F(ContentLibraryTest, RelativePathsReachAnyDepthAndAreListedAnew)
     picture(QStringLiteral("Gradients/Warm/a 9.png"));
     text(QStringLiteral("Gradients/Warm/about.txt"));
     EXPECT_EQ(engine.CIFGradientNames(),
-              (QStringList{QStringLiteral("b.png"), QStringLiteral("Warm/a 9.png"), QStringLiteral("Warm/a 10.png")}));
+        (QStringList {
+            QStringLiteral("b.png"), QStringLiteral("Warm/a 9.png"), QStringLiteral("Warm/a 10.png") }));
     picture(QStringLiteral("Gradients/a.png"));
     EXPECT_EQ(engine.CIFGradientNames().first(), QStringLiteral("a.png"));
 
     picture(QStringLiteral("Backgrounds/Sky/dawn.jpg"));
-    EXPECT_EQ(engine.CIFBackgroundNames(), QStringList{QStringLiteral("Sky/dawn.jpg")});
+    EXPECT_EQ(engine.CIFBackgroundNames(), QStringList { QStringLiteral("Sky/dawn.jpg") });
     EXPECT_NE(engine.CIFBackgroundWithName(QStringLiteral("Sky/dawn.jpg")), nullptr);
 }
 
@@ -131,8 +133,12 @@ TEST_F(ContentLibraryTest, BaseNamePicturesAreSharedRelativePathPicturesAreNew)
     picture(QStringLiteral("Gradients/g.png"));
     const PicturePtr texture = engine.CIFGlassTextureWithName(QStringLiteral("Ripple"));
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(CIFMain(QVariantList(), QVariantList(), nullptr).CIFGlassTextureWithName(QStringLiteral("Ripple")), texture);
-    EXPECT_EQ(texture->name(), QStringLiteral("CIF_RES_") + QDir(CIFMain::sharedGlassTexturesPath()).filePath(QStringLiteral("Ripple")));
+    EXPECT_EQ(
+        CIFMain(QVariantList(), QVariantList(), nullptr).CIFGlassTextureWithName(QStringLiteral("Ripple")),
+        texture);
+    EXPECT_EQ(texture->name(),
+        QStringLiteral("CIF_RES_")
+            + QDir(CIFMain::sharedGlassTexturesPath()).filePath(QStringLiteral("Ripple")));
 
     const PicturePtr first = engine.CIFGradientWithName(QStringLiteral("g.png"));
     const PicturePtr second = engine.CIFGradientWithName(QStringLiteral("g.png"));
@@ -159,12 +165,12 @@ TEST_F(ContentLibraryTest, NamesThatWouldLeaveTheirFolderAreRefused)
     picture(QStringLiteral("Gradients/Sub/g.png"));
     const QString outside = path(QStringLiteral("Outside.png"));
 
-    for (const QString& name : {QStringLiteral("../Outside"), QStringLiteral("Inside/Stroke"), QStringLiteral(".."),
-                                QStringLiteral("."), outside.chopped(4), QString()}) {
+    for (const QString& name : { QStringLiteral("../Outside"), QStringLiteral("Inside/Stroke"),
+             QStringLiteral(".."), QStringLiteral("."), outside.chopped(4), QString() }) {
         EXPECT_EQ(engine.CIFBrushWithName(name), nullptr) << name.toStdString();
     }
-    for (const QString& name : {QStringLiteral("../Outside.png"), QStringLiteral("Sub/../../Outside.png"), outside,
-                                QStringLiteral("Sub//g.png"), QStringLiteral("./Sub/g.png"), QString()}) {
+    for (const QString& name : { QStringLiteral("../Outside.png"), QStringLiteral("Sub/../../Outside.png"),
+             outside, QStringLiteral("Sub//g.png"), QStringLiteral("./Sub/g.png"), QString() }) {
         EXPECT_EQ(engine.CIFGradientWithName(name), nullptr) << name.toStdString();
         EXPECT_EQ(engine.CIFMaskWithName(name), nullptr) << name.toStdString();
     }
@@ -176,13 +182,13 @@ TEST_F(ContentLibraryTest, MaskListOffersItsExistingEntriesAndIsKept)
     picture(QStringLiteral("Masks/Images/a.png"));
     picture(QStringLiteral("Masks/Images/z.png"));
     picture(QStringLiteral("Outside.png"));
-    maskList({QStringLiteral("Images/z.png"), QStringLiteral("Images/missing.png"), QStringLiteral("../Outside.png"),
-              QStringLiteral("Images/a.png")});
-    const QStringList expected{QStringLiteral("Images/z.png"), QStringLiteral("Images/a.png")};
+    maskList({ QStringLiteral("Images/z.png"), QStringLiteral("Images/missing.png"),
+        QStringLiteral("../Outside.png"), QStringLiteral("Images/a.png") });
+    const QStringList expected { QStringLiteral("Images/z.png"), QStringLiteral("Images/a.png") };
     EXPECT_EQ(engine.CIFMaskNames(), expected);
     EXPECT_NE(engine.CIFMaskWithName(expected.first()), nullptr);
 
-    maskList({QStringLiteral("Images/a.png")});
+    maskList({ QStringLiteral("Images/a.png") });
     picture(QStringLiteral("Masks/Images/b.png"));
     EXPECT_EQ(engine.CIFMaskNames(), expected);
 }
@@ -193,7 +199,7 @@ TEST_F(ContentLibraryTest, WithoutUsableMaskListEveryPictureUnderImagesIsOffered
     picture(QStringLiteral("Masks/images/c.tif"));
     picture(QStringLiteral("Masks/Thumbnails/b.png"));
     text(QStringLiteral("Masks/Images/notes.txt"));
-    const QStringList offered{QStringLiteral("Images/b.png"), QStringLiteral("images/c.tif")};
+    const QStringList offered { QStringLiteral("Images/b.png"), QStringLiteral("images/c.tif") };
 
     struct Case {
         const char* what;
@@ -201,9 +207,9 @@ TEST_F(ContentLibraryTest, WithoutUsableMaskListEveryPictureUnderImagesIsOffered
         QStringList entries;
     };
     const Case cases[] = {
-        {"no list", false, {}},
-        {"only missing entries", true, {QStringLiteral("Images/missing.png")}},
-        {"an empty list", true, {}},
+        { "no list", false, {} },
+        { "only missing entries", true, { QStringLiteral("Images/missing.png") } },
+        { "an empty list", true, {} },
     };
     for (const Case& c : cases) {
         CIFContentLibrary::forgetProcessStateForTesting();
@@ -230,8 +236,10 @@ TEST_F(ContentLibraryTest, ImageStorageStartsWithTheFirstPictureOfEachFolder)
     CIFImageStorageMap& storage = engine.CIFImageStorage();
     EXPECT_FALSE(storage.contains(QStringLiteral("inputGradientImage")));
     ASSERT_TRUE(storage.value(QStringLiteral("inputTexture")));
-    EXPECT_EQ(storage.value(QStringLiteral("inputTexture")), storage.value(QStringLiteral("inputDisplacementImage")));
-    EXPECT_EQ(storage.value(QStringLiteral("inputTexture")), engine.CIFGlassTextureWithName(QStringLiteral("Frost")));
+    EXPECT_EQ(storage.value(QStringLiteral("inputTexture")),
+        storage.value(QStringLiteral("inputDisplacementImage")));
+    EXPECT_EQ(storage.value(QStringLiteral("inputTexture")),
+        engine.CIFGlassTextureWithName(QStringLiteral("Frost")));
     const PicturePtr background = storage.value(QStringLiteral("inputBackgroundImage"));
     const PicturePtr target = storage.value(QStringLiteral("inputTargetImage"));
     ASSERT_TRUE(background && target);
@@ -251,11 +259,12 @@ TEST_F(ContentLibraryTest, ImageStorageStartsWithTheFirstPictureOfEachFolder)
 
 TEST(ContentLibraryOrder, NaturalAndCaseInsensitive)
 {
-    QStringList names{QStringLiteral("b"), QStringLiteral("A 10"), QStringLiteral("a 9"), QStringLiteral("a 09x"),
-                      QStringLiteral("B"), QStringLiteral("a")};
+    QStringList names { QStringLiteral("b"), QStringLiteral("A 10"), QStringLiteral("a 9"),
+        QStringLiteral("a 09x"), QStringLiteral("B"), QStringLiteral("a") };
     std::sort(names.begin(), names.end(), CIFContentLibrary::naturalLessThan);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("a 9"), QStringLiteral("a 09x"),
-                                  QStringLiteral("A 10"), QStringLiteral("B"), QStringLiteral("b")}));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("a"), QStringLiteral("a 9"), QStringLiteral("a 09x"),
+            QStringLiteral("A 10"), QStringLiteral("B"), QStringLiteral("b") }));
     EXPECT_TRUE(CIFContentLibrary::shadingMaterialLessThan(QStringLiteral("Sand"), QStringLiteral("Amber")));
     EXPECT_FALSE(CIFContentLibrary::shadingMaterialLessThan(QStringLiteral("Amber"), QStringLiteral("Sand")));
     EXPECT_FALSE(CIFContentLibrary::shadingMaterialLessThan(QStringLiteral("Sand"), QStringLiteral("Sand")));

@@ -53,7 +53,7 @@ protected:
         EXPECT_EQ(std::static_pointer_cast<BitmapImageRep>(first)->samplesPerPixel(), 1);
     }
 
-    CIFMain engine{QVariantList(), QVariantList(), nullptr};
+    CIFMain engine { QVariantList(), QVariantList(), nullptr };
 };
 
 TEST_F(ShippedResourcesTest, EveryPictureKindIsThereForTheMenusAndWells)
@@ -65,12 +65,12 @@ TEST_F(ShippedResourcesTest, EveryPictureKindIsThereForTheMenusAndWells)
         PicturePtr (CIFMain::*load)(const QString&) const;
     };
     const Kind kinds[] = {
-        {"glass textures", engine.CIFGlassTextureNames(), 6, &CIFMain::CIFGlassTextureWithName},
-        {"shading materials", engine.CIFShadingMaterialNames(), 6, &CIFMain::CIFShadingMaterialWithName},
-        {"brushes", engine.CIFBrushNames(), 8, &CIFMain::CIFBrushWithName},
-        {"gradients", engine.CIFGradientNames(), 8, &CIFMain::CIFGradientWithName},
-        {"backgrounds", engine.CIFBackgroundNames(), 8, &CIFMain::CIFBackgroundWithName},
-        {"masks", engine.CIFMaskNames(), 12, &CIFMain::CIFMaskWithName},
+        { "glass textures", engine.CIFGlassTextureNames(), 6, &CIFMain::CIFGlassTextureWithName },
+        { "shading materials", engine.CIFShadingMaterialNames(), 6, &CIFMain::CIFShadingMaterialWithName },
+        { "brushes", engine.CIFBrushNames(), 8, &CIFMain::CIFBrushWithName },
+        { "gradients", engine.CIFGradientNames(), 8, &CIFMain::CIFGradientWithName },
+        { "backgrounds", engine.CIFBackgroundNames(), 8, &CIFMain::CIFBackgroundWithName },
+        { "masks", engine.CIFMaskNames(), 12, &CIFMain::CIFMaskWithName },
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
@@ -96,8 +96,8 @@ TEST_F(ShippedResourcesTest, EveryPictureKindIsThereForTheMenusAndWells)
     }
 
     const CIFImageStorageMap& storage = engine.CIFImageStorage();
-    for (const char* key : {"inputGradientImage", "inputDisplacementImage", "inputTexture", "inputBackgroundImage",
-                            "inputTargetImage", "inputMaskImage"})
+    for (const char* key : { "inputGradientImage", "inputDisplacementImage", "inputTexture",
+             "inputBackgroundImage", "inputTargetImage", "inputMaskImage" })
         EXPECT_TRUE(storage.value(QLatin1String(key))) << key;
 
     const PicturePtr backdrop = Picture::imageNamed(QStringLiteral("masks_plashka"));
@@ -108,8 +108,8 @@ TEST_F(ShippedResourcesTest, EveryPictureKindIsThereForTheMenusAndWells)
 TEST_F(ShippedResourcesTest, MasksAndMaskFramesAreGreyWithThumbnailsAndDescriptions)
 {
     const QVariantMap descriptions = borders().value(QStringLiteral("Description")).toMap();
-    const QVariantMap maskList =
-        PropertyList::readFile(QDir(root()).filePath(QStringLiteral("LMImageWellMaskList.plist"))).toMap();
+    const QVariantMap maskList
+        = PropertyList::readFile(QDir(root()).filePath(QStringLiteral("LMImageWellMaskList.plist"))).toMap();
     // Every entry of the mask list exists, so the well offers the list as it stands.
     EXPECT_EQ(engine.CIFMaskNames(), maskList.value(QStringLiteral("List")).toStringList());
 
@@ -117,16 +117,18 @@ TEST_F(ShippedResourcesTest, MasksAndMaskFramesAreGreyWithThumbnailsAndDescripti
         const char* folder;
         qsizetype minimum;
     };
-    for (const Catalogue& catalogue : {Catalogue{"Masks", 12}, Catalogue{"MaskFrames", 8}}) {
+    for (const Catalogue& catalogue : { Catalogue { "Masks", 12 }, Catalogue { "MaskFrames", 8 } }) {
         const QDir folder(QDir(root()).filePath(QLatin1String(catalogue.folder)));
-        const QFileInfoList pictures = QDir(folder.filePath(QStringLiteral("Images"))).entryInfoList(QDir::Files);
+        const QFileInfoList pictures
+            = QDir(folder.filePath(QStringLiteral("Images"))).entryInfoList(QDir::Files);
         EXPECT_GE(pictures.size(), catalogue.minimum) << catalogue.folder;
         for (const QFileInfo& file : pictures) {
             SCOPED_TRACE(file.filePath().toStdString());
             const PicturePtr mask = Picture::fromFile(file.filePath());
             expectGreyMask(mask);
-            expectThumbnail(folder.filePath(QStringLiteral("Thumbnails/") + file.completeBaseName() + QStringLiteral(".jpg")),
-                            mask->size());
+            expectThumbnail(folder.filePath(QStringLiteral("Thumbnails/") + file.completeBaseName()
+                                + QStringLiteral(".jpg")),
+                mask->size());
             const QVariantMap entry = descriptions.value(file.completeBaseName()).toMap();
             EXPECT_EQ(entry.value(QStringLiteral("autoRotate")).typeId(), QMetaType::Bool);
             EXPECT_FALSE(entry.value(QStringLiteral("title")).toString().isEmpty());
@@ -144,9 +146,9 @@ TEST_F(ShippedResourcesTest, EveryListedBorderExistsWithThumbnailAndFittingMargi
 
     // The category pop-up lists the folders; the list describes each of them.
     QStringList folders = images.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    EXPECT_EQ(QSet<QString>(folders.begin(), folders.end()),
-              QSet<QString>(entries.keyBegin(), entries.keyEnd()));
-    for (const char* category : {"Borders", "Frames", "Paintable Frames"})
+    EXPECT_EQ(
+        QSet<QString>(folders.begin(), folders.end()), QSet<QString>(entries.keyBegin(), entries.keyEnd()));
+    for (const char* category : { "Borders", "Frames", "Paintable Frames" })
         EXPECT_TRUE(entries.contains(QLatin1String(category))) << category;
 
     QSet<QString> names;
@@ -159,11 +161,13 @@ TEST_F(ShippedResourcesTest, EveryListedBorderExistsWithThumbnailAndFittingMargi
             EXPECT_FALSE(names.contains(name)) << "names are unique across categories";
             names.insert(name);
 
-            const PicturePtr frame = Picture::fromFile(images.filePath(category.key() + QLatin1Char('/') + file));
+            const PicturePtr frame
+                = Picture::fromFile(images.filePath(category.key() + QLatin1Char('/') + file));
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->isVector(), category.key() == QLatin1String("Paintable Frames"));
-            expectThumbnail(thumbnails.filePath(category.key() + QLatin1Char('/') + name + QStringLiteral(".jpg")),
-                            frame->size());
+            expectThumbnail(
+                thumbnails.filePath(category.key() + QLatin1Char('/') + name + QStringLiteral(".jpg")),
+                frame->size());
 
             const QVariantMap entry = descriptions.value(name).toMap();
             const QVariantMap margins = entry.value(QStringLiteral("margins")).toMap();
@@ -172,8 +176,8 @@ TEST_F(ShippedResourcesTest, EveryListedBorderExistsWithThumbnailAndFittingMargi
             const double top = margins.value(QStringLiteral("top")).toDouble();
             const double bottom = margins.value(QStringLiteral("bottom")).toDouble();
             EXPECT_EQ(QSizeF(margins.value(QStringLiteral("width")).toDouble(),
-                             margins.value(QStringLiteral("height")).toDouble()),
-                      frame->size());
+                          margins.value(QStringLiteral("height")).toDouble()),
+                frame->size());
             EXPECT_TRUE(0 < left && left < right && right < frame->size().width());
             EXPECT_TRUE(0 < top && top < bottom && bottom < frame->size().height());
             EXPECT_TRUE(entry.contains(QStringLiteral("inset")));
@@ -195,9 +199,12 @@ TEST_F(ShippedResourcesTest, EveryListedBorderExistsWithThumbnailAndFittingMargi
 
     // Every description names a picture that exists: a border, a mask or a mask frame.
     for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
-        const bool mask = QFileInfo::exists(QDir(CIFMain::sharedMaskPath()).filePath(QStringLiteral("Images/") + it.key() + QStringLiteral(".png")));
+        const bool mask
+            = QFileInfo::exists(QDir(CIFMain::sharedMaskPath())
+                                    .filePath(QStringLiteral("Images/") + it.key() + QStringLiteral(".png")));
         const bool maskFrame = QFileInfo::exists(
-            QDir(CIFMain::sharedContentLibraryPath()).filePath(QStringLiteral("MaskFrames/Images/") + it.key() + QStringLiteral(".png")));
+            QDir(CIFMain::sharedContentLibraryPath())
+                .filePath(QStringLiteral("MaskFrames/Images/") + it.key() + QStringLiteral(".png")));
         EXPECT_TRUE(names.contains(it.key()) || mask || maskFrame) << it.key().toStdString();
     }
 }
