@@ -142,15 +142,6 @@ Cell tiledCells(float x, float y, int period, std::uint32_t seed)
     return cell;
 }
 
-float Field::sampleWrapped(float x, float y) const
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int x0 = wrap(int(fx), width), y0 = wrap(int(fy), height);
-    const int x1 = wrap(x0 + 1, width), y1 = wrap(y0 + 1, height);
-    const float u = x - fx, v = y - fy;
-    return lerp(lerp(at(x0, y0), at(x1, y0), u), lerp(at(x0, y1), at(x1, y1), u), v);
-}
-
 void Field::normalize()
 {
     const auto [low, high] = std::minmax_element(values.begin(), values.end());

@@ -107,8 +107,6 @@ struct Field {
     }
     float& at(int x, int y) { return values[std::size_t(y) * width + x]; }
     float at(int x, int y) const { return values[std::size_t(y) * width + x]; }
-    // Bilinear, wrapping around the edges.
-    float sampleWrapped(float x, float y) const;
 
     // Stretches the values onto [0, 1].
     void normalize();
