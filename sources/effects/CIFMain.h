@@ -98,6 +98,36 @@ public:
     CIVector CIFVectorFromPointValue(const QPointF& point) const override;
     CIVector CIFMergeNewPointValue(const QPointF& point, const QVariant& oldValue) const override;
 
+    // --- ICoreImageFilter: the content library (CIFMainContentLibrary.cpp) ---
+    QStringList CIFGlassTextureNames() const override;
+    PicturePtr CIFGlassTextureWithName(const QString& name) const override;
+    QStringList CIFBrushNames() const override;
+    PicturePtr CIFBrushWithName(const QString& name) const override;
+    QStringList CIFShadingMaterialNames() const override;
+    PicturePtr CIFShadingMaterialWithName(const QString& name) const override;
+    QStringList CIFMaskNames() const override;
+    PicturePtr CIFMaskWithName(const QString& name) const override;
+    QStringList CIFGradientNames() const override;
+    PicturePtr CIFGradientWithName(const QString& name) const override;
+    QStringList CIFBackgroundNames() const override;
+    PicturePtr CIFBackgroundWithName(const QString& name) const override;
+    CIFImageStorageMap& CIFImageStorage() const override;
+
+    // The content library's folders, built anew on every call.
+    static QString sharedContentLibraryPath();
+    static QString sharedGlassTexturesPath();
+    static QString sharedShadingMaterialsPath();
+    static QString sharedBrushTexturesPath();
+    static QString sharedMaskPath();
+    static QString sharedBordersPath();
+    static QString sharedGradientsPath();
+    static QString sharedBackgroundsPath();
+    // The base names of the picture files directly in a folder; none when the folder is
+    // missing or empty.
+    static std::optional<QStringList> resourceContentDirectoryAtPath(const QString& folder);
+    // A base-name picture of a folder, loaded once and kept; null when none loads.
+    static PicturePtr resourceImageWithName(const QString& name, const QString& folder);
+
     // --- The engine's own steps, open for tests ---
 
     // The effect's parameters as the cached filter takes them (CIFMainAttributes.cpp):

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CIFContentLibrary.h"
 #include "EffectTypes.h"
 
 #include "graphics/Picture.h"
@@ -132,4 +133,26 @@ public:
     // (x, y) after the old value's further components: old Z for three, old Z and W for
     // more (or for anything but a point or a two-component vector).
     virtual CIVector CIFMergeNewPointValue(const QPointF& point, const QVariant& oldValue) const = 0;
+
+    // --- The content library (pictures of the resources folder) ---
+
+    // Base names of the glass textures, brushes and shading materials ("Sand" first), and
+    // the picture of such a name, loaded once and shared; null when none loads.
+    virtual QStringList CIFGlassTextureNames() const = 0;
+    virtual PicturePtr CIFGlassTextureWithName(const QString& name) const = 0;
+    virtual QStringList CIFBrushNames() const = 0;
+    virtual PicturePtr CIFBrushWithName(const QString& name) const = 0;
+    virtual QStringList CIFShadingMaterialNames() const = 0;
+    virtual PicturePtr CIFShadingMaterialWithName(const QString& name) const = 0;
+    // Paths relative to the mask folder (kept from the first call), the gradient and the
+    // background folders (listed anew), and a new picture read from such a path, owned by
+    // the caller; null when it cannot be read.
+    virtual QStringList CIFMaskNames() const = 0;
+    virtual PicturePtr CIFMaskWithName(const QString& name) const = 0;
+    virtual QStringList CIFGradientNames() const = 0;
+    virtual PicturePtr CIFGradientWithName(const QString& name) const = 0;
+    virtual QStringList CIFBackgroundNames() const = 0;
+    virtual PicturePtr CIFBackgroundWithName(const QString& name) const = 0;
+    // The picture chosen for each picture input, one storage for every window.
+    virtual CIFImageStorageMap& CIFImageStorage() const = 0;
 };

@@ -1,94 +1,42 @@
-// Writes the program's resource pictures into the folder given on the command line.
+// Draws the program's resource pictures, and the property lists that describe them, into
+// the resources folder given on the command line. Everything is drawn from fixed seeds, so
+// every run writes the same pictures.
+//
+//   lumitrope_resource_tool [--contact-sheet FILE] <resources folder>
+// oneTBB first: Qt's `emit` macro breaks its headers.
+#include <tbb/task_group.h>
+
+#include "ContactSheet.h"
+#include "ResourceKinds.h"
+#include "ResourceOutput.h"
+#include "SamplePicture.h"
 #include "ZoomSliderPictures.h"
 
-#include <QDir>
+#include "foundation/PropertyList.h"
+
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
+#include <QStringList>
+
 #include <cstdio>
 
 namespace {
 
-// The sample picture shown in a window that has no picture of its own.
-QImage drawFish()
+int usage(const char* program)
 {
-    const int w = 800, h = 600;
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    std::fprintf(stderr, "usage: %s [--contact-sheet FILE] <resources folder>\n", program);
+    return 2;
+}
 
-    QLinearGradient water(0, 0, 0, h);
-    water.setColorAt(0.0, QColor(40, 150, 200));
-    water.setColorAt(1.0, QColor(8, 40, 90));
-    p.fillRect(image.rect(), water);
-
-    // Sand and weed at the bottom.
-    QPainterPath sand;
-    sand.moveTo(0, h);
-    sand.lineTo(0, h - 70);
-    sand.cubicTo(w * 0.3, h - 110, w * 0.6, h - 40, w, h - 90);
-    sand.lineTo(w, h);
-    sand.closeSubpath();
-    p.fillPath(sand, QColor(214, 190, 130));
-    p.setPen(QPen(QColor(40, 120, 60), 10, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 5; ++i) {
-        const qreal x = 90 + i * 150;
-        QPainterPath weed;
-        weed.moveTo(x, h - 60);
-        weed.cubicTo(x - 30, h - 160, x + 40, h - 220, x + 5, h - 300 + i * 20);
-        p.drawPath(weed);
+bool writeList(ResourceOutput& out, const QString& file, const QVariant& list)
+{
+    QString error;
+    const QByteArray xml = PropertyList::toXml(list, &error);
+    if (xml.isEmpty()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(error));
+        return false;
     }
-
-    // Body.
-    const QPointF centre(w * 0.47, h * 0.45);
-    QRadialGradient skin(centre + QPointF(-40, -40), 260);
-    skin.setColorAt(0.0, QColor(255, 210, 80));
-    skin.setColorAt(0.6, QColor(245, 130, 30));
-    skin.setColorAt(1.0, QColor(190, 60, 20));
-    p.setPen(QPen(QColor(120, 40, 10), 4));
-    p.setBrush(skin);
-
-    QPainterPath tail;
-    tail.moveTo(centre.x() + 170, centre.y());
-    tail.lineTo(centre.x() + 320, centre.y() - 120);
-    tail.quadTo(centre.x() + 280, centre.y(), centre.x() + 320, centre.y() + 120);
-    tail.closeSubpath();
-    p.drawPath(tail);
-    p.drawEllipse(centre, 210, 125);
-
-    // Stripes, fin, eye.
-    p.setPen(QPen(QColor(255, 255, 255, 170), 14, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 3; ++i) {
-        const qreal x = centre.x() - 80 + i * 80;
-        p.drawArc(QRectF(x - 40, centre.y() - 110, 80, 220), 60 * 16, 60 * 16);
-        p.drawArc(QRectF(x - 40, centre.y() - 110, 80, 220), 240 * 16, 60 * 16);
-    }
-    p.setPen(QPen(QColor(120, 40, 10), 3));
-    p.setBrush(QColor(250, 160, 50));
-    QPainterPath fin;
-    fin.moveTo(centre.x() - 40, centre.y() - 120);
-    fin.quadTo(centre.x() + 20, centre.y() - 220, centre.x() + 110, centre.y() - 100);
-    fin.closeSubpath();
-    p.drawPath(fin);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(centre.x() - 130, centre.y() - 30), 28, 28);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(centre.x() - 138, centre.y() - 30), 13, 13);
-
-    // Bubbles.
-    p.setBrush(QColor(255, 255, 255, 60));
-    p.setPen(QPen(QColor(255, 255, 255, 200), 2));
-    const QPointF bubbles[] = {{150, 230}, {120, 160}, {160, 90}, {135, 35}};
-    qreal radius = 10;
-    for (const QPointF& b : bubbles) {
-        p.drawEllipse(b, radius, radius);
-        radius += 4;
-    }
-    p.end();
-    return image;
+    return out.data(file, xml);
 }
 
 } // namespace
@@ -97,36 +45,79 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
-        return 2;
+    QString folder, contactSheet;
+    const QStringList arguments = QGuiApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--contact-sheet") && i + 1 < arguments.size())
+            contactSheet = arguments[++i];
+        else if (folder.isEmpty() && !arguments[i].startsWith(QLatin1String("--")))
+            folder = arguments[i];
+        else
+            return usage(argv[0]);
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    if (folder.isEmpty())
+        return usage(argv[0]);
+    const QDir root(folder);
+    if (!root.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    struct Item {
-        const char* name;
-        QImage (*draw)();
-    };
-    const Item items[] = {
-        {"fish.png", drawFish},
-        {"zoomSliderLeft.png", drawZoomSliderLeft},
-        {"zoomSliderFill.png", drawZoomSliderFill},
-        {"zoomSliderRight.png", drawZoomSliderRight},
-        {"zoomSliderKnob.png", drawZoomSliderKnob},
-    };
-    for (const Item& item : items) {
-        const QString path = out.filePath(QString::fromLatin1(item.name));
-        // Resource pictures have one pixel per point: saved at 72 dpi, not at the screen's.
-        QImage image = item.draw();
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    QElapsedTimer timer;
+    timer.start();
+
+    ResourceOutput out(root);
+    const QImage fish = drawFish();
+    const QString application = QStringLiteral("Application");
+    out.png(QStringLiteral("fish.png"), application, fish);
+    out.png(QStringLiteral("masks_plashka.png"), application, drawCatalogueCellBackdrop());
+    out.png(QStringLiteral("zoomSliderLeft.png"), application, drawZoomSliderLeft());
+    out.png(QStringLiteral("zoomSliderFill.png"), application, drawZoomSliderFill());
+    out.png(QStringLiteral("zoomSliderRight.png"), application, drawZoomSliderRight());
+    out.png(QStringLiteral("zoomSliderKnob.png"), application, drawZoomSliderKnob());
+
+    MaskResources masks;
+    BorderResources borders;
+    tbb::task_group kinds;
+    kinds.run([&] { drawGlassTextures(out); });
+    kinds.run([&] { drawShadingMaterials(out); });
+    kinds.run([&] { drawBrushes(out); });
+    kinds.run([&] { drawGradients(out); });
+    kinds.run([&] { drawBackgrounds(out); });
+    kinds.run([&] { masks = drawMasks(out, fish); });
+    kinds.run([&] { borders = drawBorders(out, fish); });
+    kinds.wait();
+
+    // The frame descriptions of the masks, mask frames and borders share one list.
+    QVariantMap descriptions = borders.descriptions;
+    for (auto it = masks.descriptions.cbegin(); it != masks.descriptions.cend(); ++it) {
+        if (descriptions.contains(it.key())) {
+            std::fprintf(stderr, "two resource pictures are named %s\n", qPrintable(it.key()));
+            return 1;
+        }
+        descriptions.insert(it.key(), it.value());
+    }
+    bool written = writeList(out, QStringLiteral("Borders.plist"),
+        QVariantMap { { QStringLiteral("EntryList"), borders.entryList },
+            { QStringLiteral("Description"), descriptions } });
+    written = writeList(out, QStringLiteral("LMImageWellMaskList.plist"),
+                  QVariantMap { { QStringLiteral("List"), masks.maskList } })
+        && written;
+    if (!written || out.failed())
+        return 1;
+    const qint64 drawingTime = timer.elapsed();
+
+    if (!contactSheet.isEmpty()) {
+        const QStringList order { application, QStringLiteral("Glass Textures"),
+            QStringLiteral("Shading Materials"), QStringLiteral("Brushes"), QStringLiteral("Gradients"),
+            QStringLiteral("Backgrounds"), QStringLiteral("Masks"), QStringLiteral("Mask Frames"),
+            QStringLiteral("Borders: Borders"), QStringLiteral("Borders: Frames"),
+            QStringLiteral("Borders: Paintable Frames") };
+        const QImage sheet = drawContactSheet(out.written(order));
+        if (!sheet.save(contactSheet, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(contactSheet));
             return 1;
         }
     }
+    std::printf("resource pictures drawn in %lld ms\n", static_cast<long long>(drawingTime));
     return 0;
 }
