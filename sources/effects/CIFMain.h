@@ -98,6 +98,13 @@ public:
     CIVector CIFVectorFromPointValue(const QPointF& point) const override;
     CIVector CIFMergeNewPointValue(const QPointF& point, const QVariant& oldValue) const override;
 
+    // --- ICoreImageFilter: defaults that depend on the picture (CIFMainDefaults.cpp) ---
+    std::optional<QVariantMap> CIFDefaultParametersForFilterName(const QString& name,
+                                                                 const QSizeF& pictureSize) const override;
+    float actualValueFromPercents(const QString& text, const QSizeF& pictureSize) const override;
+    std::optional<CIVector> vectorFromNumberArray(const QVariantList& array) const override;
+    bool sizeDependentParameter(const QString& key, const QString& filterName) const override;
+
     // --- The engine's own steps, open for tests ---
 
     // The effect's parameters as the cached filter takes them (CIFMainAttributes.cpp):
@@ -110,7 +117,7 @@ public:
     CIImagePtr outputAdditionalCompositing(const CIImagePtr& output, const CIImagePtr& background) const;
 
 private:
-    // The filter catalogue, effects set 0.
+    // The filter catalogue, effects set 0 (CIFMainCatalog.cpp).
     static QVariantList initCIFList();
     // The output of a filter that moves and scales its picture (the fitting filters),
     // centred on a picture of `size` pixels and scaled to fit it.
