@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -302,6 +303,40 @@ TEST_F(OwnFiltersTest, OffsetTilesThePlaneInSquares)
     }
     // At half size the tile holds the whole picture: its right half is the picture's right half.
     EXPECT_GT(half.at(6, 0).r, 0.5f);
+}
+
+// Absurd numbers give finite pixels or no picture, never NaNs or a hang.
+TEST_F(OwnFiltersTest, HostileNumbersStayHarmless)
+{
+    const CIImagePtr image = floatImage(8, 8, indexed);
+    const double hostile[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), 1e300, -1e300, 0.0, -1.0};
+    for (const char* name : {"CIFBlackWhiteFilter", "CIFNetDistortion", "CIFSobel", "CIFTransparentColorFilter",
+                             "CIFAffineTransform2Filter", "CIFOffset"}) {
+        const auto probe = CIFilter::filterWithName(name);
+        for (const QString& key : probe->inputKeys()) {
+            if (probe->attributes().value(key).toMap().value(kCIAttributeClass) != kCIClassNumber)
+                continue;
+            for (double value : hostile) {
+                SCOPED_TRACE(testing::Message() << name << " " << key.toStdString() << " " << value);
+                const CIImagePtr out = output(name, image, {{key, value}});
+                if (!out || CIRectIsEmpty(out->extent()))
+                    continue;
+                const Render r = render(out, QRect(0, 0, 8, 8));
+                ASSERT_FALSE(r.image.isNull());
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        const CIPixel p = r.at(x, y);
+                        ASSERT_TRUE(std::isfinite(p.r) && std::isfinite(p.g) && std::isfinite(p.b) && std::isfinite(p.a));
+                    }
+            }
+        }
+    }
+    // A factor of 0 keeps everything but the key colour itself.
+    const CIImagePtr two = floatImage(2, 1, [](int x, int) { return x ? CIPixel{0.5f, 1, 1, 1} : CIPixel{1, 1, 1, 1}; });
+    const Render keyed = render(output("CIFTransparentColorFilter", two, {{"inputFactor", 0.0}}), QRect(0, 0, 2, 1));
+    EXPECT_EQ(keyed.at(0, 0).a, 0.0f);
+    EXPECT_EQ(keyed.at(1, 0).a, 1.0f);
 }
 
 bool hasFilters(std::initializer_list<const char*> names)
