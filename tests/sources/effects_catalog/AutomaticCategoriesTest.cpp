@@ -202,6 +202,18 @@ TEST(AutomaticCategoriesTest, OtherFiltersAndPlugInsAreListedWhenTheyPass)
     EXPECT_EQ(second.size(), 12);
 }
 
+TEST(AutomaticCategoriesTest, TheExclusionListIsNeverListed)
+{
+    const QStringList& excluded = FilterCatalog::exclusionList();
+    EXPECT_EQ(excluded.size(), 47);
+    FakeEngine fake;
+    for (const QString& name : excluded)
+        fake.filters[name] = {{CIFilterInput::image()}, name + QStringLiteral(" Shown"), {}};
+    fake.filters["LMKept"] = {{CIFilterInput::image()}, "Kept", {}};
+    const QVariantList catalogue = FilterCatalog::initCIFList(&untranslated, {}, fake.engine());
+    EXPECT_EQ(identifiersOf(automaticCategory(catalogue, "Other Filters")), QStringList({"LMKept"}));
+}
+
 TEST(AutomaticCategoriesTest, NoOtherFiltersLeavesOnlyThePlugIns)
 {
     FakeEngine fake;
