@@ -91,6 +91,15 @@ TEST(FilterCatalogTest, EveryVersionTestYesGivesElevenCategoriesAndTheirEntries)
     EXPECT_FALSE(identifiers(entriesOf(catalogue, "Style")).contains("CIFSobel"));
 }
 
+TEST(FilterCatalogTest, SobelIsRegisteredOnlyWhereItIsOffered)
+{
+    if (CIFilter::filterWithName(QStringLiteral("CIFSobel")))
+        GTEST_SKIP() << "an earlier test in this process built an older platform's catalogue";
+    allYesCatalogue();
+    EXPECT_FALSE(CIFilter::filterWithName(QStringLiteral("CIFSobel")));
+    EXPECT_TRUE(CIFilter::filterWithName(QStringLiteral("CIFShadingFilter")));
+}
+
 TEST(FilterCatalogTest, SortedCategoriesFollowTheirDisplayNames)
 {
     const QVariantList catalogue = allYesCatalogue();

@@ -3,6 +3,8 @@
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 #include "imaging/CIFilterConstants.h"
+#include "imaging/CIFilterRegistry.h"
+#include "imaging/CIKernel.h"
 
 #include <QTransform>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -339,42 +342,104 @@ TEST_F(OwnFiltersTest, HostileNumbersStayHarmless)
     EXPECT_EQ(keyed.at(1, 0).a, 1.0f);
 }
 
-bool hasFilters(std::initializer_list<const char*> names)
+// Stand-ins for the platform filters the chains use, registered only while the engine lacks
+// them, so that the chains' wiring is tested now and the real filters take over once they exist.
+// Dissolve: the picture mixed towards the target by the time. Height field: the picture's alpha
+// as grey. Shaded material: the shading picture dimmed by the scale (scale / 10) where the
+// height field is.
+struct Mix {
+    float t;
+};
+const CIColorKernel<Mix> kMix("mix", [](const CIColorSpan& s, const Mix& p) {
+    forEachPixelPair(s, [&](CIPixel a, CIPixel b) { return a * (1.0f - p.t) + b * p.t; });
+});
+const CIColorKernel<> kAlphaAsGrey("alphaAsGrey", [](const CIColorSpan& s, const CINoParams&) {
+    forEachPixel(s, [](CIPixel p) { return CIPixel{p.a, p.a, p.a, 1.0f}; });
+});
+const CIColorKernel<Mix> kDimmed("dimmed", [](const CIColorSpan& s, const Mix& p) {
+    forEachPixelPair(s, [&](CIPixel height, CIPixel shading) { return shading * (p.t * height.r); });
+});
+
+CIImagePtr buildDissolve(const CIFilterValues& in)
 {
-    for (const char* name : names)
-        if (!CIFilter::filterWithName(name))
-            return false;
-    return true;
+    const CIImagePtr a = in.image(kCIInputImageKey), b = in.image(QStringLiteral("inputTargetImage"));
+    if (!a || !b)
+        return nullptr;
+    return kMix.apply(CIRectUnion(a->extent(), b->extent()), {a, b}, Mix{float(in.number(QStringLiteral("inputTime")))});
+}
+
+CIImagePtr buildHeightField(const CIFilterValues& in)
+{
+    const CIImagePtr image = in.image(kCIInputImageKey);
+    return image ? kAlphaAsGrey.apply(image->extent(), {image}) : nullptr;
+}
+
+CIImagePtr buildShadedMaterial(const CIFilterValues& in)
+{
+    const CIImagePtr heights = in.image(kCIInputImageKey), shading = in.image(QStringLiteral("inputShadingImage"));
+    if (!heights || !shading)
+        return nullptr;
+    return kDimmed.apply(heights->extent(), {heights, shading}, Mix{float(in.number(QStringLiteral("inputScale")) / 10)});
+}
+
+void addStandIn(CIFilterDescription description)
+{
+    if (!CIFilter::filterWithName(description.name))
+        imaging::FilterRegistry::shared().add(std::move(description));
+}
+
+bool isStandIn(const char* name)
+{
+    return CIFilter::filterWithName(name)->attributes().value(kCIAttributeFilterDisplayName) == QLatin1String("Stand-in");
+}
+
+void addChainStandIns()
+{
+    const QString standIn = QStringLiteral("Stand-in");
+    const auto number = [](const char* key, double value) {
+        return CIFilterInput::number(QLatin1String(key), QLatin1String(key), kCIAttributeTypeScalar, value);
+    };
+    addStandIn({.name = "CIDissolveTransition", .displayName = standIn,
+                .inputs = {CIFilterInput::image(), CIFilterInput::image("inputTargetImage"), number("inputTime", 0).range(0, 1)},
+                .build = buildDissolve});
+    addStandIn({.name = "CIHeightFieldFromMask", .displayName = standIn,
+                .inputs = {CIFilterInput::image(), number("inputRadius", 10)}, .build = buildHeightField});
+    addStandIn({.name = "CIShadedMaterial", .displayName = standIn,
+                .inputs = {CIFilterInput::image(), CIFilterInput::image("inputShadingImage"), number("inputScale", 10)},
+                .build = buildShadedMaterial});
 }
 
 TEST_F(OwnFiltersTest, ShadingFallsBackToItsScale)
 {
-    const auto shading = CIFilter::filterWithName("CIFShadingFilter");
-    shading->setValue(kCIInputImageKey, QVariant::fromValue(uniform(8, 8, {1, 1, 1, 1})));
-    const CIImagePtr unset = shading->outputImage();
-    EXPECT_DOUBLE_EQ(shading->valueForKey("inputScale").toDouble(), 5.5);
-
-    if (!hasFilters({"CIHeightFieldFromMask", "CIShadedMaterial"}))
-        GTEST_SKIP() << "the engine has no CIHeightFieldFromMask or CIShadedMaterial yet";
-    const CIImagePtr material = floatImage(8, 8, indexed);
-    const QVariantMap inputs{{"inputShadingImage", QVariant::fromValue(material)}, {"inputRadius", 3.0}};
-    const auto withScale = filter("CIFShadingFilter", uniform(8, 8, {1, 1, 1, 1}), inputs);
-    withScale->setValue("inputScale", 5.5);
-    const auto withoutScale = CIFilter::filterWithName("CIFShadingFilter");
-    withoutScale->setValue(kCIInputImageKey, QVariant::fromValue(uniform(8, 8, {1, 1, 1, 1})));
-    withoutScale->setValuesForKeysWithDictionary(inputs);
-    const Render a = render(withScale->outputImage(), QRect(0, 0, 8, 8));
-    const Render b = render(withoutScale->outputImage(), QRect(0, 0, 8, 8));
+    addChainStandIns();
+    const CIImagePtr mask = floatImage(8, 8, [](int x, int) { return CIPixel{0, 0, 0, x < 4 ? 1.0f : 0.0f}; });
+    const CIImagePtr material = uniform(8, 8, {0.5f, 0.25f, 0.125f, 1});
+    auto shaded = [&](std::optional<double> scale) {
+        const auto f = CIFilter::filterWithName("CIFShadingFilter");
+        f->setValue(kCIInputImageKey, QVariant::fromValue(mask));
+        f->setValue("inputShadingImage", QVariant::fromValue(material));
+        f->setValue("inputRadius", 3.0);
+        if (scale)
+            f->setValue("inputScale", *scale);
+        const Render r = render(f->outputImage(), QRect(0, 0, 8, 8));
+        EXPECT_DOUBLE_EQ(f->valueForKey("inputScale").toDouble(), scale.value_or(5.5));
+        return r;
+    };
+    const Render unset = shaded(std::nullopt), given = shaded(5.5), other = shaded(2.0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            expectPixel(a.at(x, y), b.at(x, y));
-    (void)unset;
+            expectPixel(unset.at(x, y), given.at(x, y));
+    if (isStandIn("CIShadedMaterial") && isStandIn("CIHeightFieldFromMask")) {
+        // The stand-ins show the wiring: the mask's heights, the material and the scale.
+        expectPixel(unset.at(1, 1), CIPixel{0.5f, 0.25f, 0.125f, 1} * 0.55f);
+        expectPixel(unset.at(6, 1), {0, 0, 0, 0});
+        expectPixel(other.at(1, 1), CIPixel{0.5f, 0.25f, 0.125f, 1} * 0.2f);
+    }
 }
 
 TEST_F(OwnFiltersTest, TransparentDissolvesTowardsClear)
 {
-    if (!hasFilters({"CIDissolveTransition"}))
-        GTEST_SKIP() << "the engine has no CIDissolveTransition yet";
+    addChainStandIns();
     const CIImagePtr image = uniform(4, 4, {0.5f, 0.25f, 0.125f, 1});
     auto at = [&](double transparency) {
         return render(output("CIFTransparentFilter", image, {{"inputTransparency", transparency}}), QRect(0, 0, 4, 4))
