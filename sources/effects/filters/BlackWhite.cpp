@@ -13,12 +13,13 @@ struct Level {
 };
 
 // Black where the luminance of the straight colour is above the level, else white; the
-// result is premultiplied by the pixel's own alpha, so transparent pixels stay clear.
+// result is premultiplied by the pixel's own alpha, so transparent pixels stay clear. The
+// straight luminance is above the level exactly where the premultiplied one is above the
+// level times alpha, which needs no division.
 void blackAndWhiteSpan(const CIColorSpan& s, const Level& p)
 {
     forEachPixel(s, [&](CIPixel v) {
-        const float f = luma(unpremultiplied(v));
-        const float white = f > p.level ? 0.0f : v.a;
+        const float white = luma(v) > p.level * v.a ? 0.0f : v.a;
         return CIPixel{white, white, white, v.a};
     });
 }
