@@ -80,6 +80,16 @@ public:
     static IWindowController* frontWindowController();
     static std::vector<IWindowController*> allWindowControllers();
 
+    // --- platform-version tests (CEDocumentControllerVersion.cpp): the running platform's
+    // application-kit version against the releases the program knows; all answer yes on Linux.
+    static bool isLeopardOrBetter();
+    static bool isSnowLeopardOrBetter();
+    static bool isLionOrBetter();
+    static bool isMountainLionOrBetter();
+    static bool isMavericksOrBetter();
+    static bool isElCapitanOrBetter();
+    static bool isSierraOrBetter();
+
 protected:
     // Publishing the live-link server happens here once the live link exists; until then
     // the server name is only looked up.

@@ -40,13 +40,6 @@ CIFMain::CIFMain(QVariantList filterSet, QVariantList generatorSet, std::unique_
 
 CIFMain::~CIFMain() = default;
 
-QVariantList CIFMain::initCIFList()
-{
-    // The filter catalogue's contents are built by their own builder; until it is part of
-    // the program, the filters side holds no categories.
-    return {};
-}
-
 QString CIFMain::classLocalizedString(const QString& key)
 {
     // The application's default string table; a key without an entry answers itself.

@@ -128,6 +128,13 @@ public:
     // A base-name picture of a folder, loaded once and kept; null when none loads.
     static PicturePtr resourceImageWithName(const QString& name, const QString& folder);
 
+    // --- ICoreImageFilter: defaults that depend on the picture (CIFMainDefaults.cpp) ---
+    std::optional<QVariantMap> CIFDefaultParametersForFilterName(const QString& name,
+                                                                 const QSizeF& pictureSize) const override;
+    float actualValueFromPercents(const QString& text, const QSizeF& pictureSize) const override;
+    std::optional<CIVector> vectorFromNumberArray(const QVariantList& array) const override;
+    bool sizeDependentParameter(const QString& key, const QString& filterName) const override;
+
     // --- The engine's own steps, open for tests ---
 
     // The effect's parameters as the cached filter takes them (CIFMainAttributes.cpp):
@@ -140,7 +147,7 @@ public:
     CIImagePtr outputAdditionalCompositing(const CIImagePtr& output, const CIImagePtr& background) const;
 
 private:
-    // The filter catalogue, effects set 0.
+    // The filter catalogue, effects set 0 (CIFMainCatalog.cpp).
     static QVariantList initCIFList();
     // The output of a filter that moves and scales its picture (the fitting filters),
     // centred on a picture of `size` pixels and scaled to fit it.

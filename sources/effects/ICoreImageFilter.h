@@ -155,4 +155,18 @@ public:
     virtual PicturePtr CIFBackgroundWithName(const QString& name) const = 0;
     // The picture chosen for each picture input, one storage for every window.
     virtual CIFImageStorageMap& CIFImageStorage() const = 0;
+
+    // --- Defaults that depend on the picture (the resource list "LMDefaultParameters") ---
+    // pictureSize is the size in points of the document's current picture, empty for none.
+
+    // The filter's stored defaults converted for the picture: percentages of its sides become
+    // numbers, colour names colours, arrays vectors, radius and angle pairs offset vectors. Empty
+    // for a filter the list does not name; nothing when the list cannot be read.
+    virtual std::optional<QVariantMap> CIFDefaultParametersForFilterName(const QString& name,
+                                                                         const QSizeF& pictureSize) const = 0;
+    // "25w%", "25h%", "10m%" (smaller side), "10x%" (larger side) of the picture; 0 otherwise.
+    virtual float actualValueFromPercents(const QString& text, const QSizeF& pictureSize) const = 0;
+    virtual std::optional<CIVector> vectorFromNumberArray(const QVariantList& array) const = 0;
+    // Whether the stored default of that input is a percentage (or an array holding one).
+    virtual bool sizeDependentParameter(const QString& key, const QString& filterName) const = 0;
 };
