@@ -43,6 +43,20 @@ bool usablePixels(QSize pixels)
            && pixels.height() <= maximumPixelSide;
 }
 
+// Replays a recording at the painter's origin, one unit per point. QPicture scales what
+// it replays by the device's resolution over its own (a 72-dpi PDF page would get three
+// quarters of the size); the scale undoes that.
+void playRecording(QPainter& painter, const QPicture& recording)
+{
+    const QPaintDevice* device = painter.device();
+    painter.save();
+    if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        painter.scale(static_cast<double>(recording.logicalDpiX()) / device->logicalDpiX(),
+                      static_cast<double>(recording.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, recording);
+    painter.restore();
+}
+
 // Replays a recording of `size` points onto the transparent `image`, in bands of rows
 // that tasks of Qt's global thread pool draw side by side. The raster engine hands every
 // large fill to that pool and waits for it, unless it already runs there; for drawings
@@ -52,6 +66,7 @@ void renderRecordingInBands(const QPicture& recording, const QSizeF& size, QImag
 {
     const double sx = image.width() / size.width();
     const double sy = image.height() / size.height();
+    const QByteArray data(recording.data(), static_cast<qsizetype>(recording.size()));
     QThreadPool* pool = QThreadPool::globalInstance();
     // Every band replays the whole recording: one band per thread, none below 64 rows.
     const int bands = std::clamp(std::min(pool->maxThreadCount(), image.height() / 64), 1, 64);
@@ -64,13 +79,13 @@ void renderRecordingInBands(const QPicture& recording, const QSizeF& size, QImag
         QImage rowsOfBand(image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine(), image.width(), rows,
                           image.bytesPerLine(), image.format());
         // A recording replays through its own read position: one copy per band.
-        QPicture copy = recording;
-        copy.detach();
+        QPicture copy;
+        copy.setData(data.constData(), static_cast<uint>(data.size()));
         QPainter painter(&rowsOfBand);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         painter.translate(0, -top);
         painter.scale(sx, sy);
-        painter.drawPicture(0, 0, copy);
+        playRecording(painter, copy);
     };
     if (bands < 2 || pool->contains(QThread::currentThread())) {
         for (int band = 0; band < bands; ++band)
@@ -257,7 +272,7 @@ QByteArray VectorImageRep::PDFRepresentation() const
         writer.setPageSize(QPageSize(size(), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        painter.drawPicture(0, 0, recording_);
+        playRecording(painter, recording_);
     }
     return bytes;
 }
@@ -292,7 +307,7 @@ void VectorImageRep::draw(QPainter& painter, const QRectF& rect, const QRectF& f
         painter.setClipRect(target, Qt::IntersectClip);
         painter.scale(target.width() / part.width(), target.height() / part.height());
         painter.translate(-part.x(), -part.y());
-        painter.drawPicture(0, 0, recording_);
+        playRecording(painter, recording_);
     });
 }
 
