@@ -37,10 +37,6 @@ TEST_P(VectorGeneratorTest, ItsPDFHasThePictureSizeAndDrawsLikeTheRaster)
     EXPECT_NEAR(page.height(), 203, 0.01);
     // Two rasterisers antialias edges each their own way; away from edges they agree.
     const PictureDifference difference = differenceOf(picture->renderedImage(), pdf);
-    if (qEnvironmentVariableIsSet("SAVE_PDF_COMPARISON")) {
-        picture->renderedImage().save(QStringLiteral("/tmp/g3/raster_%1.png").arg(GetParam()));
-        pdf.save(QStringLiteral("/tmp/g3/pdf_%1.png").arg(GetParam()));
-    }
     EXPECT_LE(difference.meanChannel, 3.0) << GetParam();
     EXPECT_LE(difference.farPixels, 0.03) << GetParam();
 }
