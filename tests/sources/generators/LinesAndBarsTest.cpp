@@ -207,6 +207,11 @@ TEST(ColourBarsTest, TheAngleIsTakenInWholeDegreesClockwise)
 TEST(FlashLinesTest, TheFirstSegmentComesFromTheEightDraws)
 {
     GLIF_FlashLines generator;
+    // The count is declared with whole-number ends and a real default.
+    const QVariantMap count = generator.GLIFQueryAttributes().value(QStringLiteral("GLIFCurveRange")).toMap();
+    EXPECT_EQ(count.value(GLIFKey::minValue).typeId(), QMetaType::Int);
+    EXPECT_EQ(count.value(GLIFKey::defValue).typeId(), QMetaType::Double);
+    EXPECT_EQ(count.value(GLIFKey::defValue).toDouble(), 832.0);
     const unsigned seed = 2024;
     const PicturePtr picture = runVector(generator, 200, 150,
                                          defaultsWith(generator, {{QStringLiteral("GLIFCurveRange"), 0}}), seed);
