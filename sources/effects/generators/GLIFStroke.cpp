@@ -28,14 +28,25 @@ QColor outlineColour(const GLIFCoreObject& generator)
     return QColor(Qt::black);
 }
 
+// The pen and brush stay set after a fill or stroke: a recording then holds only the
+// changes, which keeps drawings of thousands of figures small and quick to replay.
 void fill(QPainter& painter, const QPainterPath& path, const QColor& colour)
 {
-    painter.fillPath(path, colour);
+    // A lone starting point draws nothing.
+    if (path.elementCount() < 2)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(path);
 }
 
 void stroke(QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
-    painter.strokePath(path, pen);
+    if (path.elementCount() < 2)
+        return;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
 }
 
 void line(QPainter& painter, const QPointF& from, const QPointF& to, const QPen& pen)

@@ -31,6 +31,7 @@ QColor withOpacity(const GLIFColor& colour, double opacity);
 // the background colour when it is on and set, else black.
 QColor outlineColour(const GLIFCoreObject& generator);
 
+// A fill without outline, and an outline without fill; each leaves its pen and brush set.
 void fill(QPainter& painter, const QPainterPath& path, const QColor& colour);
 void stroke(QPainter& painter, const QPainterPath& path, const QPen& pen);
 
