@@ -111,7 +111,7 @@ void GLIF_AbstractLines::drawRect(QPainter& painter, const QRectF& rect)
     const CIFColorScheme scheme = colorScheme();
     const double keyHue = schemeKeyColor();
 
-    // The first two numbers of a seed are the least random ones.
+    // Two numbers are drawn and not used.
     draw();
     draw();
     painter.fillRect(rect, computeSchemeColor(1.0, keyHue, scheme).toQColor());
