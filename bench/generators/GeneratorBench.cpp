@@ -1,6 +1,7 @@
 // The generators at 1000 × 1000 and 3000 × 3000 pixels with their default values: a run
 // that computes (a new seed each time) and a run that only recolours a cached raster
-// generator's values (the hue range changes, nothing else).
+// generator's values (the hue range changes, nothing else). A vector generator's run
+// records its drawing and rasterises the recording, as showing the picture does.
 
 #include "GLIFAttributes.h"
 #include "GLIFGeneratorClasses.h"
@@ -38,7 +39,10 @@ void computing(benchmark::State& state, const Variant& variant)
     for (auto _ : state) {
         attributes.insert(QStringLiteral("GLIFRandomSeed"), ++seed);
         Random::srand(seed);
-        benchmark::DoNotOptimize(generator->GLIFOutputImage(nullptr, side, side, attributes));
+        const PicturePtr picture = generator->GLIFOutputImage(nullptr, side, side, attributes);
+        if (picture && picture->isVector())
+            benchmark::DoNotOptimize(picture->renderedImage());
+        benchmark::DoNotOptimize(picture);
     }
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(side * side) * state.iterations() / 1e6,
                                                     benchmark::Counter::kIsRate);

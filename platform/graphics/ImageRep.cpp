@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +41,64 @@ bool usablePixels(QSize pixels)
 {
     return pixels.width() > 0 && pixels.height() > 0 && pixels.width() <= maximumPixelSide
            && pixels.height() <= maximumPixelSide;
+}
+
+// Replays a recording at the painter's origin, one unit per point. QPicture scales what
+// it replays by the device's resolution over its own (a 72-dpi PDF page would get three
+// quarters of the size); the scale undoes that.
+void playRecording(QPainter& painter, const QPicture& recording)
+{
+    const QPaintDevice* device = painter.device();
+    painter.save();
+    if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        painter.scale(static_cast<double>(recording.logicalDpiX()) / device->logicalDpiX(),
+                      static_cast<double>(recording.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, recording);
+    painter.restore();
+}
+
+// Replays a recording of `size` points onto the transparent `image`, in bands of rows
+// that tasks of Qt's global thread pool draw side by side. The raster engine hands every
+// large fill to that pool and waits for it, unless it already runs there; for drawings
+// of many figures the hand-offs cost far more than the fills, so the bands fill inline.
+// Each pixel's coverage does not depend on the band, so the result is that of one pass.
+void renderRecordingInBands(const QPicture& recording, const QSizeF& size, QImage& image)
+{
+    const double sx = image.width() / size.width();
+    const double sy = image.height() / size.height();
+    const QByteArray data(recording.data(), static_cast<qsizetype>(recording.size()));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Every band replays the whole recording: one band per thread, none below 64 rows.
+    const int bands = std::clamp(std::min(pool->maxThreadCount(), image.height() / 64), 1, 64);
+    const int bandHeight = (image.height() + bands - 1) / bands;
+    const auto renderBand = [&](int band) {
+        const int top = band * bandHeight;
+        const int rows = std::min(bandHeight, image.height() - top);
+        if (rows <= 0)
+            return;
+        QImage rowsOfBand(image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine(), image.width(), rows,
+                          image.bytesPerLine(), image.format());
+        // A recording replays through its own read position: one copy per band.
+        QPicture copy;
+        copy.setData(data.constData(), static_cast<uint>(data.size()));
+        QPainter painter(&rowsOfBand);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(0, -top);
+        painter.scale(sx, sy);
+        playRecording(painter, copy);
+    };
+    if (bands < 2 || pool->contains(QThread::currentThread())) {
+        for (int band = 0; band < bands; ++band)
+            renderBand(band);
+        return;
+    }
+    QSemaphore finished;
+    for (int band = 0; band < bands; ++band)
+        pool->start([&, band] {
+            renderBand(band);
+            finished.release();
+        });
+    finished.acquire(bands);
 }
 
 QSize truncatedPixels(const QSizeF& points)
@@ -210,7 +272,7 @@ QByteArray VectorImageRep::PDFRepresentation() const
         writer.setPageSize(QPageSize(size(), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        painter.drawPicture(0, 0, recording_);
+        playRecording(painter, recording_);
     }
     return bytes;
 }
@@ -245,7 +307,7 @@ void VectorImageRep::draw(QPainter& painter, const QRectF& rect, const QRectF& f
         painter.setClipRect(target, Qt::IntersectClip);
         painter.scale(target.width() / part.width(), target.height() / part.height());
         painter.translate(-part.x(), -part.y());
-        painter.drawPicture(0, 0, recording_);
+        playRecording(painter, recording_);
     });
 }
 
@@ -263,10 +325,7 @@ QImage VectorImageRep::render(QSize pixels) const
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(pixels.width() / size().width(), pixels.height() / size().height());
-    painter.drawPicture(0, 0, recording_);
+    renderRecordingInBands(recording_, size(), image);
     return image;
 }
 

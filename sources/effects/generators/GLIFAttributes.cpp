@@ -78,7 +78,8 @@ QVariantMap description(GLIFInputTable inputs)
             } else {
                 entry.insert(GLIFKey::minValue, typedNumber(input.kind, input.minimum));
                 entry.insert(GLIFKey::maxValue, typedNumber(input.kind, input.maximum));
-                entry.insert(GLIFKey::defValue, typedNumber(input.kind, input.defaultValue));
+                entry.insert(GLIFKey::defValue, input.realDefault ? QVariant::fromValue(input.defaultValue)
+                                                                  : typedNumber(input.kind, input.defaultValue));
             }
         }
         result.insert(QString::fromLatin1(input.key), entry);

@@ -43,6 +43,8 @@ struct GLIFInput {
     double defaultValue = 0;
     QRgb defaultColour = 0xffffffff; // Colour inputs only
     Described described = Described::Fully;
+    // An integer input whose declared default is nevertheless a real number.
+    bool realDefault = false;
 };
 
 using GLIFInputTable = std::span<const GLIFInput>;

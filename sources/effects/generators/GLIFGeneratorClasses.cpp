@@ -1,7 +1,17 @@
 #include "GLIFGeneratorClasses.h"
 
+#include "GLIF_AbstractLines.h"
+#include "GLIF_ColourBars.h"
+#include "GLIF_FlashLines.h"
+#include "GLIF_HilbertCurve.h"
+#include "GLIF_Parquet.h"
 #include "GLIF_Plasma.h"
 #include "GLIF_RadialPlasma.h"
+#include "GLIF_Shapes.h"
+#include "GLIF_StarField.h"
+#include "GLIF_Triangles.h"
+#include "GLIF_TwistPolygons.h"
+#include "GLIF_TwistedSquares.h"
 
 namespace {
 
@@ -19,6 +29,16 @@ std::unique_ptr<GLIFCoreObject> makeGenerator()
 const GeneratorClass generatorClasses[] = {
     {"GLIF_Plasma", &makeGenerator<GLIF_Plasma>},
     {"GLIF_RadialPlasma", &makeGenerator<GLIF_RadialPlasma>},
+    {"GLIF_AbstractLines", &makeGenerator<GLIF_AbstractLines>},
+    {"GLIF_ColourBars", &makeGenerator<GLIF_ColourBars>},
+    {"GLIF_FlashLines", &makeGenerator<GLIF_FlashLines>},
+    {"GLIF_HilbertCurve", &makeGenerator<GLIF_HilbertCurve>},
+    {"GLIF_Parquet", &makeGenerator<GLIF_Parquet>},
+    {"GLIF_TwistPolygons", &makeGenerator<GLIF_TwistPolygons>},
+    {"GLIF_TwistedSquares", &makeGenerator<GLIF_TwistedSquares>},
+    {"GLIF_Shapes", &makeGenerator<GLIF_Shapes>},
+    {"GLIF_StarField", &makeGenerator<GLIF_StarField>},
+    {"GLIF_Triangles", &makeGenerator<GLIF_Triangles>},
 };
 
 } // namespace
