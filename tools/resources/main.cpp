@@ -1,4 +1,5 @@
 // Writes the program's resource pictures into the folder given on the command line.
+#include "ListPictures.h"
 #include "ZoomSliderPictures.h"
 
 #include <QDir>
@@ -116,6 +117,10 @@ int main(int argc, char* argv[])
         {"zoomSliderFill.png", drawZoomSliderFill},
         {"zoomSliderRight.png", drawZoomSliderRight},
         {"zoomSliderKnob.png", drawZoomSliderKnob},
+        {"small_squaredot.png", drawSmallSquareDot},
+        {"small_pricel.png", drawSmallPricel},
+        {"small_crop.png", drawSmallCrop},
+        {"filtersTableViewSeparatorGradientImage.png", drawSeparatorGradient},
     };
     for (const Item& item : items) {
         const QString path = out.filePath(QString::fromLatin1(item.name));
