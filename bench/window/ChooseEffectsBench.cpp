@@ -31,24 +31,40 @@ constexpr int kWidth = 2000, kHeight = 1500;
 
 // Twenty of the engine's filters, in one category.
 const char* const kFilters[] = {
-    "CIColorInvert", "CISepiaTone", "CIColorMonochrome", "CIVignette", "CIThermal",
-    "CIXRay", "CIPhotoEffectChrome", "CIPhotoEffectFade", "CIPhotoEffectInstant", "CIPhotoEffectMono",
-    "CIPhotoEffectNoir", "CIPhotoEffectProcess", "CIPhotoEffectTonal", "CIPhotoEffectTransfer", "CIColorPosterize",
-    "CIExposureAdjust", "CIGammaAdjust", "CIHueAdjust", "CIColorControls", "CIVibrance",
+    "CIColorInvert",
+    "CISepiaTone",
+    "CIColorMonochrome",
+    "CIVignette",
+    "CIThermal",
+    "CIXRay",
+    "CIPhotoEffectChrome",
+    "CIPhotoEffectFade",
+    "CIPhotoEffectInstant",
+    "CIPhotoEffectMono",
+    "CIPhotoEffectNoir",
+    "CIPhotoEffectProcess",
+    "CIPhotoEffectTonal",
+    "CIPhotoEffectTransfer",
+    "CIColorPosterize",
+    "CIExposureAdjust",
+    "CIGammaAdjust",
+    "CIHueAdjust",
+    "CIColorControls",
+    "CIVibrance",
 };
 
 QVariantList catalogue()
 {
     QVariantList entries;
     for (const char* name : kFilters)
-        entries << QVariantMap{{CIFKey::filterIdentifier, QString::fromLatin1(name)},
-                               {CIFKey::filterName, QString::fromLatin1(name)},
-                               {CIFKey::filterStyle, 0}};
-    return {QVariantMap{{CIFKey::categoryName, QStringLiteral("Crop")},
-                        {CIFKey::filterList, QVariantList{QVariantMap{{CIFKey::filterIdentifier, QStringLiteral("Crop")},
-                                                                      {CIFKey::filterName, QStringLiteral("Crop")},
-                                                                      {CIFKey::filterStyle, 255}}}}},
-            QVariantMap{{CIFKey::categoryName, QStringLiteral("Filters")}, {CIFKey::filterList, entries}}};
+        entries << QVariantMap { { CIFKey::filterIdentifier, QString::fromLatin1(name) },
+            { CIFKey::filterName, QString::fromLatin1(name) }, { CIFKey::filterStyle, 0 } };
+    return { QVariantMap { { CIFKey::categoryName, QStringLiteral("Crop") },
+                 { CIFKey::filterList,
+                     QVariantList { QVariantMap { { CIFKey::filterIdentifier, QStringLiteral("Crop") },
+                         { CIFKey::filterName, QStringLiteral("Crop") }, { CIFKey::filterStyle, 255 } } } } },
+        QVariantMap {
+            { CIFKey::categoryName, QStringLiteral("Filters") }, { CIFKey::filterList, entries } } };
 }
 
 PicturePtr makePicture()
@@ -76,9 +92,11 @@ void BM_ChooseTwentyEffects(benchmark::State& state)
     const PicturePtr picture = makePicture();
     document.setImage(picture);
     document.setReserveImage(picture);
-    auto engine = std::make_unique<CIFMain>(catalogue(), GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
-                                            std::make_unique<GLIFGeneratorFactory>());
-    auto owned = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
+    auto engine = std::make_unique<CIFMain>(catalogue(),
+        GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
+        std::make_unique<GLIFGeneratorFactory>());
+    auto owned
+        = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
     CEWindowController& controller = *owned;
     document.addWindowController(std::move(owned));
     controller.mainWindow()->resize(1180, 760);
@@ -101,7 +119,7 @@ void BM_ChooseTwentyEffects(benchmark::State& state)
     state.counters["choices"] = entries;
     // Seconds per choice.
     state.counters["per_choice"] = benchmark::Counter(static_cast<double>(state.iterations() * entries),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(controller.isOpenGL() ? "OpenGL view" : "2-D view");
 }
 BENCHMARK(BM_ChooseTwentyEffects)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,7 +28,8 @@ void drawRowBackground(QPainter* painter, const QStyleOptionViewItem& option, co
 
 } // namespace
 
-void CECategoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CECategoryCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     const QRectF frame = option.rect;
@@ -60,8 +61,8 @@ QSize CECategoryCell::sizeHint(const QStyleOptionViewItem& option, const QModelI
     return size;
 }
 
-void CEImageCategoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
+void CEImageCategoryCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant badge = index.data(EffectListRoles::Badge);
     const QRectF frame = option.rect;
@@ -73,7 +74,8 @@ void CEImageCategoryCell::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QPixmap picture = EffectListStyle::picture(badge.toString());
         if (!badge.toString().isEmpty() && !picture.isNull()) {
             const QSizeF size = picture.deviceIndependentSize();
-            const QPointF origin(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2);
+            const QPointF origin(
+                frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2);
             painter->drawPixmap(QRectF(origin, size), picture, QRectF(picture.rect()));
         }
     }

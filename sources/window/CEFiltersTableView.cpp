@@ -76,8 +76,8 @@ void CEFiltersTableView::mousePressEvent(QMouseEvent* event)
     queryString_.clear();
 }
 
-QItemSelectionModel::SelectionFlags CEFiltersTableView::selectionCommand(const QModelIndex& index,
-                                                                         const QEvent* event) const
+QItemSelectionModel::SelectionFlags CEFiltersTableView::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
 {
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     if (!delegate_ || !index.isValid() || !(command & QItemSelectionModel::Select))

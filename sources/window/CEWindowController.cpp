@@ -3,9 +3,9 @@
 #include "CEWindowController.h"
 
 #include "CECategoryCell.h"
-#include "EditorBridges.h"
 #include "CEFiltersTableView.h"
 #include "CWizardTypeTableView.h"
+#include "EditorBridges.h"
 #include "EffectOutlineModel.h"
 #include "GeneratorListModel.h"
 #include "ui_Document.h"
@@ -72,8 +72,8 @@ CEWindowController::CEWindowController()
 {
 }
 
-CEWindowController::CEWindowController(std::unique_ptr<CIFMain> engine, Preferences* preferences,
-                                       CEPreferencesController* preferencesController)
+CEWindowController::CEWindowController(
+    std::unique_ptr<CIFMain> engine, Preferences* preferences, CEPreferencesController* preferencesController)
     : CIFPlugInInstance_(engine ? std::move(engine) : std::make_unique<CIFMain>())
     , preferences_(preferences ? *preferences : Preferences::standardUserDefaults())
     , preferencesController_(preferencesController ? preferencesController
@@ -119,8 +119,9 @@ CEWindowController::~CEWindowController()
 
 void CEWindowController::registerAsDocumentWindow()
 {
-    CEDocument::setWindowControllerFactory(
-        [](CEDocument&) -> std::unique_ptr<IWindowController> { return std::make_unique<CEWindowController>(); });
+    CEDocument::setWindowControllerFactory([](CEDocument&) -> std::unique_ptr<IWindowController> {
+        return std::make_unique<CEWindowController>();
+    });
 }
 
 CIFMain& CEWindowController::sharedCIFPlugInInstance()
@@ -209,7 +210,8 @@ bool CEWindowController::selectTabWithIdentifier(QTabWidget* tabView, const QStr
 
 void CEWindowController::validateFiltersEffectSet()
 {
-    CIFPlugInInstance_->CIFSetEffectsSet(selectedIdentifier(ui_->filtersTabView) == QLatin1String("generators") ? 1 : 0);
+    CIFPlugInInstance_->CIFSetEffectsSet(
+        selectedIdentifier(ui_->filtersTabView) == QLatin1String("generators") ? 1 : 0);
 }
 
 void CEWindowController::windowDidBecomeKey()
@@ -274,9 +276,9 @@ void CEWindowController::awakeFromNib()
             bIsOpenGL_ = false;
         }
     }
-    // The tab views are chosen by the program; only the frames catalogue shows its tabs.
-    for (QTabWidget* tabView : {ui_->pictureTabView, ui_->filtersTabView, ui_->buttonsTabView,
-                                ui_->filterControlsTabView, ui_->GLIFControlsTabView, ui_->GLIFColorControlsTabView})
+    // The tab views are chosen by the program, never through tabs.
+    for (QTabWidget* tabView : { ui_->pictureTabView, ui_->filtersTabView, ui_->buttonsTabView,
+             ui_->filterControlsTabView, ui_->GLIFControlsTabView, ui_->GLIFColorControlsTabView })
         tabView->tabBar()->hide();
     selectPictureTab(bIsOpenGL_);
 
@@ -303,8 +305,8 @@ void CEWindowController::awakeFromNib()
     updateFilterControls(QString(), {}, {});
     updateGLIFControls(QString(), {}, {});
 
-    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(ui_->tableView),
-                                    static_cast<QAbstractItemView*>(ui_->GLIFTableView)}) {
+    for (QAbstractItemView* list : { static_cast<QAbstractItemView*>(ui_->tableView),
+             static_cast<QAbstractItemView*>(ui_->GLIFTableView) }) {
         list->setItemDelegateForColumn(0, new CECategoryCell(list));
         list->setItemDelegateForColumn(1, new CEImageCategoryCell(list));
     }
@@ -313,7 +315,7 @@ void CEWindowController::awakeFromNib()
     // The buttons pane under the lists keeps its height.
     ui_->filtersSplitView->setStretchFactor(0, 1);
     ui_->filtersSplitView->setStretchFactor(1, 0);
-    ui_->filtersSplitView->setSizes({600, 70});
+    ui_->filtersSplitView->setSizes({ 600, 70 });
 
     if (preferences_.contains(showMasksDrawerKey))
         gShowMasksDrawer = preferences_.boolForKey(showMasksDrawerKey);
@@ -349,8 +351,8 @@ void CEWindowController::buildControlArrays()
 {
     // Each layout's fixed rows in row order: layout "0" has four, "10" one, "20" two, "30"
     // three and "31" two.
-    const std::pair<QString, int> layouts[] = {
-        {QString(), 4}, {QStringLiteral("10"), 1}, {QStringLiteral("20"), 2}, {QStringLiteral("30"), 3}, {QStringLiteral("31"), 2}};
+    const std::pair<QString, int> layouts[] = { { QString(), 4 }, { QStringLiteral("10"), 1 },
+        { QStringLiteral("20"), 2 }, { QStringLiteral("30"), 3 }, { QStringLiteral("31"), 2 } };
     for (const auto& [layout, rows] : layouts) {
         if (controlsDecimalSlider_.contains(layout))
             continue;
@@ -371,7 +373,7 @@ void CEWindowController::buildControlArrays()
         controlsDecimalStepper_.insert(layout, steppers);
         controlsLabelTextField_.insert(layout, labels);
     }
-    controlsColorWell_ = {ui_->colorWell1, ui_->colorWell2};
+    controlsColorWell_ = { ui_->colorWell1, ui_->colorWell2 };
 }
 
 void CEWindowController::buildResourceMenus()
@@ -395,16 +397,26 @@ void CEWindowController::setTitlesAndTooltips()
 {
     QStyle* style = window_->style();
     const std::pair<QToolButton*, QStyle::StandardPixmap> icons[] = {
-        {ui_->openButton, QStyle::SP_DialogOpenButton},  {ui_->pasteButton, QStyle::SP_FileDialogContentsView},
-        {ui_->iPhotoButton, QStyle::SP_DirHomeIcon},      {ui_->copyButton, QStyle::SP_FileDialogDetailedView},
-        {ui_->saveButton, QStyle::SP_DialogSaveButton},   {ui_->rotateLeftButton, QStyle::SP_ArrowBack},
-        {ui_->rotateRightButton, QStyle::SP_ArrowForward}, {ui_->sizeButton, QStyle::SP_TitleBarMaxButton},
-        {ui_->editButton, QStyle::SP_FileDialogNewFolder}, {ui_->maskToggleButton, QStyle::SP_TitleBarShadeButton},
+        { ui_->openButton, QStyle::SP_DialogOpenButton },
+        { ui_->pasteButton, QStyle::SP_FileDialogContentsView },
+        { ui_->iPhotoButton, QStyle::SP_DirHomeIcon },
+        { ui_->copyButton, QStyle::SP_FileDialogDetailedView },
+        { ui_->saveButton, QStyle::SP_DialogSaveButton },
+        { ui_->rotateLeftButton, QStyle::SP_ArrowBack },
+        { ui_->rotateRightButton, QStyle::SP_ArrowForward },
+        { ui_->sizeButton, QStyle::SP_TitleBarMaxButton },
+        { ui_->editButton, QStyle::SP_FileDialogNewFolder },
+        { ui_->maskToggleButton, QStyle::SP_TitleBarShadeButton },
     };
     for (const auto& [button, icon] : icons)
         button->setIcon(style->standardIcon(icon));
-    // The side switch lives in the pad under the toolbar.
+    // The side switch lives in the pad under the toolbar, its buttons side by side.
     ui_->windowTabSegmentButton->hide();
+    for (QToolButton* button :
+        { ui_->padFiltersButton, ui_->padCompositionsButton, ui_->padGeneratorsButton })
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The frame categories are chosen from the frames panel's own category menu.
+    ui_->bordersTabView->tabBar()->hide();
     ui_->editButton->setVisible(false);
 }
 
@@ -429,13 +441,15 @@ void CEWindowController::observeNotifications()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, EditorNotifications::scaleFactorDidChange, nullptr,
-                       [this](const Notification&) { scaleFactorDidChange(); });
+        [this](const Notification&) { scaleFactorDidChange(); });
     center.addObserver(this, EditorNotifications::originDidChange, nullptr,
-                       [this](const Notification& note) { originDidChange(note.userInfo, note.sender); });
+        [this](const Notification& note) { originDidChange(note.userInfo, note.sender); });
     center.addObserver(this, QStringLiteral("NSPreferredScrollerStyleDidChangeNotification"), nullptr,
-                       [](const Notification&) {});
-    center.addObserver(this, UndoManager::didUndoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
-    center.addObserver(this, UndoManager::didRedoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
+        [](const Notification&) {});
+    center.addObserver(
+        this, UndoManager::didUndoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
+    center.addObserver(
+        this, UndoManager::didRedoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
 }
 
 void CEWindowController::windowDidLoad()
@@ -481,9 +495,7 @@ void CEWindowController::windowDidLoad()
 
 // --- Notifications
 
-void CEWindowController::scaleFactorDidChange()
-{
-}
+void CEWindowController::scaleFactorDidChange() { }
 
 void CEWindowController::originDidChange(const QVariantMap&, QObject*)
 {

@@ -56,16 +56,16 @@ class CEWindowController : public QObject,
     Q_OBJECT
 public:
     // Keys of the preferences and saved states the window reads and writes.
-    static const QString filterStateName;       // "LMOutlineViewFilterState"
-    static const QString quartzStateName;       // "LMOutlineViewQuartzState"
-    static const QString frameAutosaveName;     // "DocumentWindow"
-    static const QString hideMasksKey;          // "RecentHideMasksPanel"
-    static const QString showMasksDrawerKey;    // "LMXShowMasksDrawer"
-    static const QString borderCategoryKey;     // "RecentBorderCategory"
-    static const QString borderCategoryTagKey;  // "RecentBorderCategoryTag"
+    static const QString filterStateName; // "LMOutlineViewFilterState"
+    static const QString quartzStateName; // "LMOutlineViewQuartzState"
+    static const QString frameAutosaveName; // "DocumentWindow"
+    static const QString hideMasksKey; // "RecentHideMasksPanel"
+    static const QString showMasksDrawerKey; // "LMXShowMasksDrawer"
+    static const QString borderCategoryKey; // "RecentBorderCategory"
+    static const QString borderCategoryTagKey; // "RecentBorderCategoryTag"
     static const QString workspaceCustomizedKey; // "LMXWorkspaceCustomized"
-    static const QString recentWindowTabKey;    // "LMXRecentWindowTabIndex"
-    static const QString groupFilterNameKey;    // "CIFGroupFilterName"
+    static const QString recentWindowTabKey; // "LMXRecentWindowTabIndex"
+    static const QString groupFilterNameKey; // "CIFGroupFilterName"
     static const QString compositeFiltersGroup; // "CompositeFilters"
 
     // `engine` is the window's own effects engine (the program's catalogues when null).
@@ -73,7 +73,7 @@ public:
     // program's shared one.
     CEWindowController();
     explicit CEWindowController(std::unique_ptr<CIFMain> engine, Preferences* preferences = nullptr,
-                                CEPreferencesController* preferencesController = nullptr);
+        CEPreferencesController* preferencesController = nullptr);
     ~CEWindowController() override;
     CEWindowController(const CEWindowController&) = delete;
     CEWindowController& operator=(const CEWindowController&) = delete;
@@ -134,7 +134,10 @@ public:
     bool selectByMouse() const { return selectByMouse_; }
     bool tableViewShouldSelectRow(CEFiltersTableView* table, int row) override;
     void tableViewSelectionDidChange(CEFiltersTableView* table) override;
-    void selectFilterWithIdentifier(const QString& identifier) { selectFilterWithIdentifier(identifier, QString()); }
+    void selectFilterWithIdentifier(const QString& identifier)
+    {
+        selectFilterWithIdentifier(identifier, QString());
+    }
     void selectFilterWithIdentifier(const QString& identifier, const QString& groupIdentifier) override;
     // Makes a composition current; false for none.
     bool selectQuartzComposition(const QuartzCompositionRecord* record);
@@ -157,10 +160,16 @@ public:
     bool isHideFilterEffect() const override { return bHideFilterEffect_; }
     CIFAttributesPtr attributes() const { return CIFAttributes_; }
     // What is remembered for an effect, a group or "Crop" (invalid for nothing).
-    QVariant rememberedParameters(const QString& key) const { return globaLastEditedFilterParams_.value(key); }
+    QVariant rememberedParameters(const QString& key) const
+    {
+        return globaLastEditedFilterParams_.value(key);
+    }
     // The effect's remembered parameter dictionary (the same object the effect last ran with).
     CIFAttributesPtr rememberedAttributes(const QString& identifier) const;
-    void rememberParameters(const QString& key, const QVariant& value) { globaLastEditedFilterParams_.insert(key, value); }
+    void rememberParameters(const QString& key, const QVariant& value)
+    {
+        globaLastEditedFilterParams_.insert(key, value);
+    }
     void forgetParameters(const QString& key) { globaLastEditedFilterParams_.remove(key); }
     quint64 randomSeed() const { return randomSeed_; }
     void initRandomSeedWithValue(quint64 seed) override;
@@ -176,9 +185,9 @@ public:
     void setCenterPoint(const QPointF& point) override;
     void resetMultiPointsForSize(const QSizeF& size) override;
     void updateFilterControls(const QString& identifier, const QStringList& inputKeys,
-                              const QVariantMap& attributeDescriptions) override;
-    void updateGLIFControls(const QString& identifier, const QStringList& inputKeys,
-                            const QVariantMap& attributeDescriptions);
+        const QVariantMap& attributeDescriptions) override;
+    void updateGLIFControls(
+        const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions);
     void selectFilterControlsWithTag(int tag) override;
     void updateControls() override;
     void clearFilterAttributeChanges() override;
@@ -197,8 +206,8 @@ public:
     void documentDidRevert() override;
     void applyButton() override;
     void applyButtonWithUndoOldImage(const PicturePtr& oldImage, const PicturePtr& newImage) override;
-    PicturePtr renderImage(const PicturePtr& image, const QString& identifier,
-                           const CIFAttributesPtr& attributes) override;
+    PicturePtr renderImage(
+        const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes) override;
     void generateButton() override;
     void deselectControls() override;
     QPointF borderOrigin() const override;
@@ -209,8 +218,8 @@ public:
     double normalBorderMagnifyFactor() override { return borderMagnifyFactor(); }
     double borderMagnifyFactor() const override;
     void setBorderMagnifyFactor(double factor) override;
-    void maskImageWithImage(const PicturePtr& mask, bool isFrame, const QString& maskName,
-                            int maskTransformState) override;
+    void maskImageWithImage(
+        const PicturePtr& mask, bool isFrame, const QString& maskName, int maskTransformState) override;
     void setBordersFocus(bool focus);
     double zoomSliderMax() const override { return 300.0; }
     // The zoom slider's range as the window set it up (1000 once its interface is loaded).
@@ -234,10 +243,22 @@ public:
     bool hidesMasks() const { return bHideMasks_; }
     QPointF point1() const { return point1_; }
     // The fixed rows of each parameter layout, by layout suffix ("", "10", "20", "30", "31").
-    QList<QSlider*> controlsDecimalSlider(const QString& layout) const { return controlsDecimalSlider_.value(layout); }
-    QList<QLineEdit*> controlsDecimalTextField(const QString& layout) const { return controlsDecimalTextField_.value(layout); }
-    QList<QSpinBox*> controlsDecimalStepper(const QString& layout) const { return controlsDecimalStepper_.value(layout); }
-    QList<QLabel*> controlsLabelTextField(const QString& layout) const { return controlsLabelTextField_.value(layout); }
+    QList<QSlider*> controlsDecimalSlider(const QString& layout) const
+    {
+        return controlsDecimalSlider_.value(layout);
+    }
+    QList<QLineEdit*> controlsDecimalTextField(const QString& layout) const
+    {
+        return controlsDecimalTextField_.value(layout);
+    }
+    QList<QSpinBox*> controlsDecimalStepper(const QString& layout) const
+    {
+        return controlsDecimalStepper_.value(layout);
+    }
+    QList<QLabel*> controlsLabelTextField(const QString& layout) const
+    {
+        return controlsLabelTextField_.value(layout);
+    }
     QList<QPushButton*> controlsColorWell() const { return controlsColorWell_; }
     QMenu* glassTextureMenu() const { return glassTextureMenu_; }
     QMenu* shadedMaterialsMenu() const { return shadedMaterialsMenu_; }

@@ -68,11 +68,12 @@ void CEWindowController::outlineViewSelectionDidChange(CWizardTypeTableView* out
         if (item.isEmpty())
             CIFFilterName_.clear();
         if (!outlineModel_->isFilterCategory(item)) {
-            const std::optional<QVariantList> group =
-                item.isEmpty() ? std::nullopt : CIFPlugInInstance_->CIFFiltersDescriptorForGroup(item);
+            const std::optional<QVariantList> group
+                = item.isEmpty() ? std::nullopt : CIFPlugInInstance_->CIFFiltersDescriptorForGroup(item);
             if (group && !group->isEmpty()) {
                 CIFGroupName_ = item;
-                QString member = globaLastEditedFilterParams_.value(item).toMap().value(groupFilterNameKey).toString();
+                QString member
+                    = globaLastEditedFilterParams_.value(item).toMap().value(groupFilterNameKey).toString();
                 if (member.isEmpty())
                     member = group->first().toMap().value(CIFKey::filterIdentifier).toString();
                 selectFilterWithIdentifier(member, item);
@@ -136,7 +137,8 @@ void CEWindowController::saveOutlineState()
 void CEWindowController::reloadOutline(int fallbackRow)
 {
     CWizardTypeTableView* outline = ui_->tableView;
-    const QString name = photoEffectType_ == photoEffectQuartzCompositions ? quartzStateName : filterStateName;
+    const QString name
+        = photoEffectType_ == photoEffectQuartzCompositions ? quartzStateName : filterStateName;
     outline->setDelegate(nullptr);
     outlineModel_->setKind(photoEffectType_);
     if (outline->stateWithName(name).isValid()) {
@@ -166,13 +168,17 @@ void CEWindowController::tableViewSelectionDidChange(CEFiltersTableView* table)
             if (row < compositions_.plainCompositionFilters.size())
                 selectQuartzComposition(&compositions_.plainCompositionFilters[row]);
         } else {
-            const QString identifier = CIFPlugInInstance_->CIFFilterIdentifierAtIndexSkipCategories(row, false);
-            const std::optional<QVariantList> group =
-                identifier.isEmpty() ? std::nullopt : CIFPlugInInstance_->CIFFiltersDescriptorForGroup(identifier);
+            const QString identifier
+                = CIFPlugInInstance_->CIFFilterIdentifierAtIndexSkipCategories(row, false);
+            const std::optional<QVariantList> group = identifier.isEmpty()
+                ? std::nullopt
+                : CIFPlugInInstance_->CIFFiltersDescriptorForGroup(identifier);
             if (group && !group->isEmpty()) {
                 CIFGroupName_ = identifier;
-                QString member =
-                    globaLastEditedFilterParams_.value(identifier).toMap().value(groupFilterNameKey).toString();
+                QString member = globaLastEditedFilterParams_.value(identifier)
+                                     .toMap()
+                                     .value(groupFilterNameKey)
+                                     .toString();
                 if (member.isEmpty())
                     member = group->first().toMap().value(CIFKey::filterIdentifier).toString();
                 selectFilterWithIdentifier(member, identifier);
@@ -197,8 +203,10 @@ void CEWindowController::selectFilterWithIdentifier(const QString& identifier, c
         updateGLIFControls(QString(), {}, {});
         return;
     }
-    const QStringList keys = CIFPlugInInstance_->CIFQueryInputKeysForFilter(identifier).value_or(QStringList());
-    const QVariantMap descriptions = CIFPlugInInstance_->CIFQueryAttributesForFilter(identifier).value_or(QVariantMap());
+    const QStringList keys
+        = CIFPlugInInstance_->CIFQueryInputKeysForFilter(identifier).value_or(QStringList());
+    const QVariantMap descriptions
+        = CIFPlugInInstance_->CIFQueryAttributesForFilter(identifier).value_or(QVariantMap());
     CIFFilterName_ = identifier;
     const QString side = selectedIdentifier(ui_->filtersTabView);
     if (side == QLatin1String("filters")) {
@@ -213,9 +221,10 @@ void CEWindowController::selectFilterWithIdentifier(const QString& identifier, c
         if (!selectTabWithIdentifier(ui_->GLIFControlsTabView, identifier))
             selectTabWithIdentifier(ui_->GLIFControlsTabView, QStringLiteral("dump"));
         const auto descriptor = CIFPlugInInstance_->CIFDescriptorForFilterName(identifier);
-        const bool gradient = descriptor && descriptor->contains(CIFKey::tag) && descriptor->value(CIFKey::tag).toInt() == 1;
+        const bool gradient
+            = descriptor && descriptor->contains(CIFKey::tag) && descriptor->value(CIFKey::tag).toInt() == 1;
         selectTabWithIdentifier(ui_->GLIFColorControlsTabView,
-                                gradient ? QStringLiteral("color gradient") : QStringLiteral("color scheme"));
+            gradient ? QStringLiteral("color gradient") : QStringLiteral("color scheme"));
         useBackColorButton_ = gradient ? ui_->useBackColorButton2 : ui_->useBackColorButton1;
         backColorWell_ = gradient ? ui_->backColorWell2 : ui_->backColorWell1;
         updateGLIFControls(identifier, keys, descriptions);

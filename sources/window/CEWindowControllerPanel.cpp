@@ -10,13 +10,12 @@
 #include "CatalogKeys.h"
 #include "EffectOutlineModel.h"
 
-
 namespace {
 
 // The starting parameters of an effect from its attribute descriptions: every input's
 // default except the pictures, which the pipeline and the picture wells supply.
-CIFAttributesPtr defaultParameters(const QStringList& inputKeys, const QVariantMap& descriptions,
-                                   const QString& defaultKey)
+CIFAttributesPtr defaultParameters(
+    const QStringList& inputKeys, const QVariantMap& descriptions, const QString& defaultKey)
 {
     auto parameters = std::make_shared<CIFAttributes>();
     for (const QString& key : inputKeys) {
@@ -32,8 +31,8 @@ CIFAttributesPtr defaultParameters(const QStringList& inputKeys, const QVariantM
 
 } // namespace
 
-void CEWindowController::updateFilterControls(const QString& identifier, const QStringList& inputKeys,
-                                              const QVariantMap& attributeDescriptions)
+void CEWindowController::updateFilterControls(
+    const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions)
 {
     if (identifier.isEmpty())
         return;
@@ -47,7 +46,8 @@ void CEWindowController::updateFilterControls(const QString& identifier, const Q
     }
     CIFAttributes_ = rememberedAttributes(identifier);
     if (!CIFAttributes_)
-        CIFAttributes_ = defaultParameters(inputKeys, attributeDescriptions, QStringLiteral("CIAttributeDefault"));
+        CIFAttributes_
+            = defaultParameters(inputKeys, attributeDescriptions, QStringLiteral("CIAttributeDefault"));
     const auto descriptor = CIFPlugInInstance_->CIFDescriptorForFilterNameWithGroups(identifier);
     const int tag = descriptor ? descriptor->value(CIFKey::tag).toInt() : 0;
     selectFilterControlsWithTag(tag);
@@ -56,8 +56,8 @@ void CEWindowController::updateFilterControls(const QString& identifier, const Q
     editMode_ = 1;
 }
 
-void CEWindowController::updateGLIFControls(const QString& identifier, const QStringList& inputKeys,
-                                            const QVariantMap& attributeDescriptions)
+void CEWindowController::updateGLIFControls(
+    const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions)
 {
     if (identifier.isEmpty())
         return;
@@ -75,17 +75,11 @@ void CEWindowController::selectFilterControlsWithTag(int tag)
         selectTabWithIdentifier(ui_->filterControlsTabView, QStringLiteral("0"));
 }
 
-void CEWindowController::updateControls()
-{
-}
+void CEWindowController::updateControls() { }
 
-void CEWindowController::clearFilterAttributeChanges()
-{
-}
+void CEWindowController::clearFilterAttributeChanges() { }
 
-void CEWindowController::changeColor(const QColor&)
-{
-}
+void CEWindowController::changeColor(const QColor&) { }
 
 std::optional<QVariantMap> CEWindowController::multiPoints() const
 {
@@ -97,9 +91,7 @@ void CEWindowController::setCenterPoint(const QPointF& point)
     point1_ = point;
 }
 
-void CEWindowController::resetMultiPointsForSize(const QSizeF&)
-{
-}
+void CEWindowController::resetMultiPointsForSize(const QSizeF&) { }
 
 PicturePtr CEWindowController::textureImage()
 {
@@ -130,5 +122,6 @@ void CEWindowController::setBackgroundWellImage(const PicturePtr& picture)
         return;
     }
     const QImage bitmap = picture->renderedImage();
-    well->setPixmap(QPixmap::fromImage(bitmap).scaled(well->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    well->setPixmap(
+        QPixmap::fromImage(bitmap).scaled(well->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

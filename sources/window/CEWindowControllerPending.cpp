@@ -64,37 +64,27 @@ void CEWindowController::documentDidRevert()
     refreshMainPicture();
 }
 
-void CEWindowController::editButton()
-{
-}
+void CEWindowController::editButton() { }
 
-void CEWindowController::applyButton()
-{
-}
+void CEWindowController::applyButton() { }
 
-void CEWindowController::applyButtonWithUndoOldImage(const PicturePtr&, const PicturePtr&)
-{
-}
+void CEWindowController::applyButtonWithUndoOldImage(const PicturePtr&, const PicturePtr&) { }
 
-PicturePtr CEWindowController::renderImage(const PicturePtr& image, const QString& identifier,
-                                           const CIFAttributesPtr& attributes)
+PicturePtr CEWindowController::renderImage(
+    const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes)
 {
     if (identifier.isEmpty() || identifier == QLatin1String("Crop"))
         return image;
     const CIFAttributes none;
-    const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(identifier, attributes ? *attributes : none,
-                                                                     image, nullptr, nullptr, true);
+    const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(
+        identifier, attributes ? *attributes : none, image, nullptr, nullptr, true);
     const auto* picture = std::get_if<PicturePtr>(&output);
     return picture ? *picture : nullptr;
 }
 
-void CEWindowController::generateButton()
-{
-}
+void CEWindowController::generateButton() { }
 
-void CEWindowController::deselectControls()
-{
-}
+void CEWindowController::deselectControls() { }
 
 QPointF CEWindowController::borderOrigin() const
 {
@@ -106,9 +96,7 @@ BorderMargins CEWindowController::borderMargins(double)
     return {};
 }
 
-void CEWindowController::setVectorFrameBorderFactorX(double, double)
-{
-}
+void CEWindowController::setVectorFrameBorderFactorX(double, double) { }
 
 QRectF CEWindowController::borderLimitRect()
 {
@@ -126,9 +114,7 @@ void CEWindowController::setBorderMagnifyFactor(double factor)
     (isGeneratorMode() ? dGeneratorBorderMagnifyFactor_ : dFilterBorderMagnifyFactor_) = factor;
 }
 
-void CEWindowController::maskImageWithImage(const PicturePtr&, bool, const QString&, int)
-{
-}
+void CEWindowController::maskImageWithImage(const PicturePtr&, bool, const QString&, int) { }
 
 void CEWindowController::setBordersFocus(bool focus)
 {
@@ -136,13 +122,9 @@ void CEWindowController::setBordersFocus(bool focus)
     ui_->GLIFTableView->setFocused(!focus);
 }
 
-void CEWindowController::zoom(double)
-{
-}
+void CEWindowController::zoom(double) { }
 
-void CEWindowController::scrollWheelDidChange(IImageEditorView*)
-{
-}
+void CEWindowController::scrollWheelDidChange(IImageEditorView*) { }
 
 void CEWindowController::adobtZoomToViewSize()
 {
@@ -172,25 +154,15 @@ void CEWindowController::adobtZoomToFit()
         adobtZoomToSize(document_->srcImage()->size());
 }
 
-void CEWindowController::updateUndoRedoButtons()
-{
-}
+void CEWindowController::updateUndoRedoButtons() { }
 
-void CEWindowController::rotateLeft(int)
-{
-}
+void CEWindowController::rotateLeft(int) { }
 
-void CEWindowController::rotateRight(int)
-{
-}
+void CEWindowController::rotateRight(int) { }
 
-void CEWindowController::flipHorizontally(int)
-{
-}
+void CEWindowController::flipHorizontally(int) { }
 
-void CEWindowController::flipVertically(int)
-{
-}
+void CEWindowController::flipVertically(int) { }
 
 void CEWindowController::selectionDidChange(IImageEditorView* view)
 {

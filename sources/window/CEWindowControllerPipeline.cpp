@@ -67,7 +67,8 @@ void CEWindowController::applyFilter(const QString& identifier, const CIFAttribu
         return;
 
     if (!identifier.isEmpty()) {
-        const QVariantMap inputs = CIFPlugInInstance_->CIFQueryAttributesForFilter(identifier).value_or(QVariantMap());
+        const QVariantMap inputs
+            = CIFPlugInInstance_->CIFQueryAttributesForFilter(identifier).value_or(QVariantMap());
         const auto store = [&attributes](const QString& key, const QVariant& value) {
             if (attributes)
                 attributes->insert(key, value);
@@ -88,7 +89,8 @@ void CEWindowController::applyFilter(const QString& identifier, const CIFAttribu
             }
             store(QStringLiteral("inputShadingImage"), QVariant::fromValue(material));
         }
-        if (inputs.contains(QStringLiteral("inputBackgroundImage")) && CIFGroupName_ == compositeFiltersGroup) {
+        if (inputs.contains(QStringLiteral("inputBackgroundImage"))
+            && CIFGroupName_ == compositeFiltersGroup) {
             // The picture well of the group's layout; the engine keeps no stored background
             // pictures yet to fill an empty well from.
             const PicturePtr background = backgroundWellImage();
@@ -122,20 +124,20 @@ void CEWindowController::applyFilter(const QString& identifier, const CIFAttribu
     if (editMode_ == 1 && !identifier.isEmpty() && !bHideFilterEffect_) {
         if (generator) {
             QSizeF size(static_cast<float>(preferences_.doubleForKey(CEDocument::generatorWidthKey)),
-                        static_cast<float>(preferences_.doubleForKey(CEDocument::generatorHeightKey)));
+                static_cast<float>(preferences_.doubleForKey(CEDocument::generatorHeightKey)));
             if (size.width() == 0 || size.height() == 0)
                 size = document_->image() ? document_->image()->size() : QSizeF();
             const PicturePtr layer = CIFPlugInInstance_->CIFGenerateLayer(identifier, parameters, size);
             document_->setGeneratorImage(layer ? layer->copy() : nullptr);
             result = plainMask ? applyMaskImage(layer, mask) : layer;
         } else if (bIsOpenGL_ && !plainMask) {
-            const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(
-                identifier, parameters, document_->image(), document_->imageCI(), document_->filterImage(), false);
+            const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(identifier, parameters,
+                document_->image(), document_->imageCI(), document_->filterImage(), false);
             if (const auto* image = std::get_if<CIImagePtr>(&output))
                 resultCI = *image;
         } else {
-            const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(
-                identifier, parameters, document_->image(), document_->imageCI(), document_->filterImage(), true);
+            const CIFApplyResult output = CIFPlugInInstance_->CIFApplyFilter(identifier, parameters,
+                document_->image(), document_->imageCI(), document_->filterImage(), true);
             if (const auto* picture = std::get_if<PicturePtr>(&output))
                 result = plainMask ? applyMaskImage(*picture, mask) : *picture;
         }

@@ -71,7 +71,7 @@ void CWizardTypeTableView::setModel(QAbstractItemModel* model)
     QTreeView::setModel(model);
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &CWizardTypeTableView::onSelectionChanged);
+            &CWizardTypeTableView::onSelectionChanged);
     if (model && model->columnCount() > 1) {
         header()->setStretchLastSection(false);
         header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -100,7 +100,7 @@ QVariantList CWizardTypeTableView::stateArray() const
     QVariantList array;
     const QModelIndex selected = selectedIndex();
     for (QModelIndex index = indexOfRow(0); index.isValid(); index = indexBelow(index)) {
-        QVariantMap entry{{expandedKey, isExpanded(index) ? yes : no}};
+        QVariantMap entry { { expandedKey, isExpanded(index) ? yes : no } };
         if (selected.isValid() && index == selected)
             entry.insert(selectedKey, yes);
         array.append(entry);
@@ -110,8 +110,8 @@ QVariantList CWizardTypeTableView::stateArray() const
 
 void CWizardTypeTableView::saveStateWithName(const QString& name)
 {
-    const QVariantMap state{{stateArrayKey, stateArray()},
-                            {visibleRectKey, RectString::rectToString(visibleRect())}};
+    const QVariantMap state { { stateArrayKey, stateArray() },
+        { visibleRectKey, RectString::rectToString(visibleRect()) } };
     preferences().setObject(state, name);
     preferences().synchronize();
 }
@@ -220,7 +220,7 @@ void CWizardTypeTableView::deselectAll()
 QRectF CWizardTypeTableView::visibleRect() const
 {
     return QRectF(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
-                  viewport()->height());
+        viewport()->height());
 }
 
 void CWizardTypeTableView::scrollRectToVisible(const QRectF& rect)
@@ -256,8 +256,8 @@ void CWizardTypeTableView::mousePressEvent(QMouseEvent* event)
     if (position.x() < disclosureStripWidth) {
         const QPointF shift(disclosureStripWidth, 0);
         QMouseEvent moved(event->type(), position + shift, event->scenePosition() + shift,
-                          event->globalPosition() + shift, event->button(), event->buttons(), event->modifiers(),
-                          event->pointingDevice());
+            event->globalPosition() + shift, event->button(), event->buttons(), event->modifiers(),
+            event->pointingDevice());
         moved.setTimestamp(event->timestamp());
         if (delegate_)
             delegate_->setSelectByMouse(true);
@@ -273,8 +273,8 @@ void CWizardTypeTableView::mousePressEvent(QMouseEvent* event)
         delegate_->setSelectByMouse(false);
 }
 
-QItemSelectionModel::SelectionFlags CWizardTypeTableView::selectionCommand(const QModelIndex& index,
-                                                                           const QEvent* event) const
+QItemSelectionModel::SelectionFlags CWizardTypeTableView::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
 {
     const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
     if (!delegate_ || !index.isValid() || !(command & QItemSelectionModel::Select))

@@ -16,8 +16,8 @@ constexpr quintptr topLevel = 0;
 
 } // namespace
 
-EffectOutlineModel::EffectOutlineModel(ICoreImageFilter& engine, const QuartzCompositionList& compositions,
-                                       QObject* parent)
+EffectOutlineModel::EffectOutlineModel(
+    ICoreImageFilter& engine, const QuartzCompositionList& compositions, QObject* parent)
     : QAbstractItemModel(parent)
     , engine_(engine)
     , compositions_(compositions)

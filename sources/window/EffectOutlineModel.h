@@ -18,8 +18,8 @@ class EffectOutlineModel : public QAbstractItemModel {
 public:
     static const QString cropItem; // "Crop"
 
-    EffectOutlineModel(ICoreImageFilter& engine, const QuartzCompositionList& compositions,
-                       QObject* parent = nullptr);
+    EffectOutlineModel(
+        ICoreImageFilter& engine, const QuartzCompositionList& compositions, QObject* parent = nullptr);
 
     // The kind shown; any kind other than compositions shows the filters. Setting it
     // reloads the rows.

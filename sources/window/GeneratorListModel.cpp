@@ -6,8 +6,8 @@
 
 #include "ICoreImageFilter.h"
 
-GeneratorListModel::GeneratorListModel(ICoreImageFilter& engine, const QuartzCompositionList& compositions,
-                                       QObject* parent)
+GeneratorListModel::GeneratorListModel(
+    ICoreImageFilter& engine, const QuartzCompositionList& compositions, QObject* parent)
     : QAbstractTableModel(parent)
     , engine_(engine)
     , compositions_(compositions)
@@ -44,8 +44,8 @@ QString GeneratorListModel::identifierAtRow(int row) const
 {
     if (isCompositions())
         return row >= 0 && row < compositions_.plainCompositionFilters.size()
-                   ? compositions_.plainCompositionFilters[row].ID
-                   : QString();
+            ? compositions_.plainCompositionFilters[row].ID
+            : QString();
     return engine_.CIFFilterIdentifierAtIndexSkipCategories(row, false);
 }
 
@@ -89,7 +89,7 @@ QVariant GeneratorListModel::data(const QModelIndex& index, int role) const
         if (role != EffectListRoles::Badge || separator)
             return {};
         return engine_.CIFDescriptorForFilterName(identifierAtRow(row)) ? QVariant(QString(QLatin1String("")))
-                                                                         : QVariant();
+                                                                        : QVariant();
     }
     switch (role) {
     case Qt::DisplayRole:

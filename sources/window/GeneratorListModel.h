@@ -14,8 +14,8 @@ struct QuartzCompositionList;
 class GeneratorListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    GeneratorListModel(ICoreImageFilter& engine, const QuartzCompositionList& compositions,
-                       QObject* parent = nullptr);
+    GeneratorListModel(
+        ICoreImageFilter& engine, const QuartzCompositionList& compositions, QObject* parent = nullptr);
 
     void setKind(int kind);
     int kind() const { return kind_; }

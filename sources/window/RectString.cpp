@@ -18,7 +18,7 @@ QString rectToString(const QRectF& rect)
 QRectF rectFromString(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
-    double values[4] = {0, 0, 0, 0};
+    double values[4] = { 0, 0, 0, 0 };
     int found = 0;
     for (auto it = number.globalMatch(text); it.hasNext() && found < 4;) {
         bool ok = false;
@@ -29,7 +29,7 @@ QRectF rectFromString(const QString& text)
     }
     if (found < 4)
         return {};
-    return {values[0], values[1], values[2], values[3]};
+    return { values[0], values[1], values[2], values[3] };
 }
 
 } // namespace RectString

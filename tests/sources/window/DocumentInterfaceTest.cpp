@@ -41,12 +41,13 @@ protected:
 
 TEST_F(DocumentInterfaceTest, TabViewsHoldTheirPagesByIdentifier)
 {
-    EXPECT_EQ(identifiers(QStringLiteral("pictureTabView")), (QStringList{"view", "opengl view"}));
-    EXPECT_EQ(identifiers(QStringLiteral("filtersTabView")), (QStringList{"filters", "generators"}));
-    EXPECT_EQ(identifiers(QStringLiteral("buttonsTabView")), (QStringList{"0", "1"}));
+    EXPECT_EQ(identifiers(QStringLiteral("pictureTabView")), (QStringList { "view", "opengl view" }));
+    EXPECT_EQ(identifiers(QStringLiteral("filtersTabView")), (QStringList { "filters", "generators" }));
+    EXPECT_EQ(identifiers(QStringLiteral("buttonsTabView")), (QStringList { "0", "1" }));
     EXPECT_EQ(identifiers(QStringLiteral("filterControlsTabView")),
-              (QStringList{"0", "1", "10", "20", "30", "31", "50", "60", "70"}));
-    EXPECT_EQ(identifiers(QStringLiteral("GLIFColorControlsTabView")), (QStringList{"color scheme", "color gradient"}));
+        (QStringList { "0", "1", "10", "20", "30", "31", "50", "60", "70" }));
+    EXPECT_EQ(identifiers(QStringLiteral("GLIFColorControlsTabView")),
+        (QStringList { "color scheme", "color gradient" }));
     const QStringList generatorPages = identifiers(QStringLiteral("GLIFControlsTabView"));
     EXPECT_EQ(generatorPages.size(), 21);
     EXPECT_TRUE(generatorPages.contains(QStringLiteral("GLIF_Plasma")));
@@ -68,28 +69,62 @@ TEST_F(DocumentInterfaceTest, EveryOutletExistsWithItsClass)
         const char* className;
     };
     const Outlet outlets[] = {
-        {"scrollView", "CEScrollView"}, {"openGLScrollerView", "CECustomScrollerView"},
-        {"maskContainerView", "QWidget"}, {"maskContentView", "QWidget"}, {"filtersSplitView", "QSplitter"},
-        {"masksDrawer", "QDockWidget"}, {"padView", "QWidget"}, {"tableView", "CWizardTypeTableView"},
-        {"GLIFTableView", "CEFiltersTableView"}, {"colorWell1", "QPushButton"}, {"colorWell2", "QPushButton"},
-        {"filtersImageView70", "QLabel"}, {"filtersOpenButton70", "QPushButton"}, {"openButton", "QToolButton"},
-        {"pasteButton", "QToolButton"}, {"iPhotoButton", "QToolButton"}, {"copyButton", "QToolButton"},
-        {"rotateLeftButton", "QToolButton"}, {"rotateRightButton", "QToolButton"}, {"sizeButton", "QToolButton"},
-        {"maskToggleButton", "QToolButton"}, {"maskImageButton", "QToolButton"}, {"editButton", "QToolButton"},
-        {"saveButton", "QToolButton"}, {"applyButton", "QPushButton"}, {"generateButton", "QPushButton"},
-        {"generateButton2", "QPushButton"}, {"borderShadowButton1", "QCheckBox"}, {"borderShadowButton2", "QCheckBox"},
-        {"borderShadowButton4", "QCheckBox"}, {"windowTabSegmentButton", "QWidget"},
-        {"filtersGeneratorsButtons", "QWidget"}, {"useBackColorButton1", "QCheckBox"},
-        {"useBackColorButton2", "QCheckBox"}, {"backColorWell1", "QPushButton"}, {"backColorWell2", "QPushButton"},
-        {"colorSchemeSlider", "QSlider"}, {"borderColorWell", "QPushButton"}, {"borderColorWell4", "QPushButton"},
-        {"borderMagnifySlider1", "QSlider"}, {"borderMagnifySlider2", "QSlider"}, {"borderMagnifySlider4", "QSlider"},
-        {"maskCatalogMatrix", "QListWidget"}, {"texturePopUpButton10", "QComboBox"},
-        {"texturePopUpButton20", "QComboBox"}, {"dabsTypePopUpButton", "QComboBox"},
-        {"borderTitleColor1TextField", "QLabel"}, {"borderTitleColor4TextField", "QLabel"},
-        {"borderTitleTransform1TextField", "QLabel"}, {"borderTitleTransform2TextField", "QLabel"},
-        {"borderTitleTransform3TextField", "QLabel"}, {"borderTitleTransform4TextField", "QLabel"},
-        {"borderTitleZoom1TextField", "QLabel"}, {"borderTitleZoom2TextField", "QLabel"},
-        {"borderTitleZoom4TextField", "QLabel"}, {"borderTitleInsetTextField", "QLabel"},
+        { "scrollView", "CEScrollView" },
+        { "openGLScrollerView", "CECustomScrollerView" },
+        { "maskContainerView", "QWidget" },
+        { "maskContentView", "QWidget" },
+        { "filtersSplitView", "QSplitter" },
+        { "masksDrawer", "QDockWidget" },
+        { "padView", "QWidget" },
+        { "tableView", "CWizardTypeTableView" },
+        { "GLIFTableView", "CEFiltersTableView" },
+        { "colorWell1", "QPushButton" },
+        { "colorWell2", "QPushButton" },
+        { "filtersImageView70", "QLabel" },
+        { "filtersOpenButton70", "QPushButton" },
+        { "openButton", "QToolButton" },
+        { "pasteButton", "QToolButton" },
+        { "iPhotoButton", "QToolButton" },
+        { "copyButton", "QToolButton" },
+        { "rotateLeftButton", "QToolButton" },
+        { "rotateRightButton", "QToolButton" },
+        { "sizeButton", "QToolButton" },
+        { "maskToggleButton", "QToolButton" },
+        { "maskImageButton", "QToolButton" },
+        { "editButton", "QToolButton" },
+        { "saveButton", "QToolButton" },
+        { "applyButton", "QPushButton" },
+        { "generateButton", "QPushButton" },
+        { "generateButton2", "QPushButton" },
+        { "borderShadowButton1", "QCheckBox" },
+        { "borderShadowButton2", "QCheckBox" },
+        { "borderShadowButton4", "QCheckBox" },
+        { "windowTabSegmentButton", "QWidget" },
+        { "filtersGeneratorsButtons", "QWidget" },
+        { "useBackColorButton1", "QCheckBox" },
+        { "useBackColorButton2", "QCheckBox" },
+        { "backColorWell1", "QPushButton" },
+        { "backColorWell2", "QPushButton" },
+        { "colorSchemeSlider", "QSlider" },
+        { "borderColorWell", "QPushButton" },
+        { "borderColorWell4", "QPushButton" },
+        { "borderMagnifySlider1", "QSlider" },
+        { "borderMagnifySlider2", "QSlider" },
+        { "borderMagnifySlider4", "QSlider" },
+        { "maskCatalogMatrix", "QListWidget" },
+        { "texturePopUpButton10", "QComboBox" },
+        { "texturePopUpButton20", "QComboBox" },
+        { "dabsTypePopUpButton", "QComboBox" },
+        { "borderTitleColor1TextField", "QLabel" },
+        { "borderTitleColor4TextField", "QLabel" },
+        { "borderTitleTransform1TextField", "QLabel" },
+        { "borderTitleTransform2TextField", "QLabel" },
+        { "borderTitleTransform3TextField", "QLabel" },
+        { "borderTitleTransform4TextField", "QLabel" },
+        { "borderTitleZoom1TextField", "QLabel" },
+        { "borderTitleZoom2TextField", "QLabel" },
+        { "borderTitleZoom4TextField", "QLabel" },
+        { "borderTitleInsetTextField", "QLabel" },
     };
     for (const Outlet& o : outlets) {
         SCOPED_TRACE(o.name);
@@ -104,10 +139,11 @@ TEST_F(DocumentInterfaceTest, EveryOutletExistsWithItsClass)
             EXPECT_TRUE(widget->inherits(o.className));
     }
     // The fixed rows of every parameter layout.
-    const std::pair<const char*, int> layouts[] = {{"", 4}, {"in10", 1}, {"in20", 2}, {"in30", 3}, {"in31", 2}};
+    const std::pair<const char*, int> layouts[]
+        = { { "", 4 }, { "in10", 1 }, { "in20", 2 }, { "in30", 3 }, { "in31", 2 } };
     for (const auto& [suffix, rows] : layouts)
         for (int n = 1; n <= rows; ++n)
-            for (const char* kind : {"slider", "textField", "stepper", "labelTextField"}) {
+            for (const char* kind : { "slider", "textField", "stepper", "labelTextField" }) {
                 const QString name = QLatin1String(kind) + QString::number(n) + QLatin1String(suffix);
                 SCOPED_TRACE(name.toStdString());
                 EXPECT_TRUE(outlet(name));
@@ -116,22 +152,26 @@ TEST_F(DocumentInterfaceTest, EveryOutletExistsWithItsClass)
 
 TEST_F(DocumentInterfaceTest, ActionsTagsSizesAndColumns)
 {
-    EXPECT_EQ(outlet(QStringLiteral("applyButton"))->property("action").toString(), QStringLiteral("applyButton:"));
-    EXPECT_EQ(outlet(QStringLiteral("generateButton"))->property("action").toString(), QStringLiteral("generateButton:"));
-    EXPECT_EQ(outlet(QStringLiteral("generateButton2"))->property("action").toString(), QStringLiteral("generateButton:"));
+    EXPECT_EQ(
+        outlet(QStringLiteral("applyButton"))->property("action").toString(), QStringLiteral("applyButton:"));
+    EXPECT_EQ(outlet(QStringLiteral("generateButton"))->property("action").toString(),
+        QStringLiteral("generateButton:"));
+    EXPECT_EQ(outlet(QStringLiteral("generateButton2"))->property("action").toString(),
+        QStringLiteral("generateButton:"));
     EXPECT_EQ(outlet(QStringLiteral("filtersOpenButton70"))->property("representedObject").toString(),
-              QStringLiteral("inputBackgroundImage"));
+        QStringLiteral("inputBackgroundImage"));
     EXPECT_EQ(outlet(QStringLiteral("padView"))->minimumSize(), QSize(200, 27));
     EXPECT_EQ(outlet(QStringLiteral("buttonsTabView"))->maximumHeight(), 70);
     EXPECT_EQ(outlet(QStringLiteral("windowTabFiltersSegment"))->property("tag").toInt(), 0);
     EXPECT_EQ(outlet(QStringLiteral("windowTabGeneratorsSegment"))->property("tag").toInt(), 1);
     EXPECT_EQ(window->controller->sharingMenu(), window->controller->ui().saveButton->menu());
 
-    for (const char* list : {"tableView", "GLIFTableView"}) {
+    for (const char* list : { "tableView", "GLIFTableView" }) {
         auto* view = qobject_cast<QAbstractItemView*>(outlet(QLatin1String(list)));
         ASSERT_TRUE(view && view->model());
         EXPECT_EQ(view->model()->columnCount(), 2);
-        EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::UserRole + 4).toString(), QStringLiteral("title"));
+        EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::UserRole + 4).toString(),
+            QStringLiteral("title"));
     }
 }
 
@@ -145,10 +185,12 @@ TEST_F(DocumentInterfaceTest, ControlArraysListTheirLayoutsRowsInOrder)
     EXPECT_EQ(controller.controlsDecimalTextField(QString()).size(), 4);
     EXPECT_EQ(controller.controlsDecimalStepper(QStringLiteral("20")).size(), 2);
     EXPECT_EQ(controller.controlsLabelTextField(QStringLiteral("10")).size(), 1);
-    EXPECT_EQ(controller.controlsDecimalSlider(QStringLiteral("31")).last()->objectName(), QStringLiteral("slider2in31"));
+    EXPECT_EQ(controller.controlsDecimalSlider(QStringLiteral("31")).last()->objectName(),
+        QStringLiteral("slider2in31"));
     ASSERT_EQ(controller.controlsColorWell().size(), 2);
     EXPECT_EQ(controller.controlsColorWell()[1]->objectName(), QStringLiteral("colorWell2"));
-    for (QMenu* menu : {controller.glassTextureMenu(), controller.shadedMaterialsMenu(), controller.brushesMenu()})
+    for (QMenu* menu :
+        { controller.glassTextureMenu(), controller.shadedMaterialsMenu(), controller.brushesMenu() })
         EXPECT_TRUE(menu);
 }
 

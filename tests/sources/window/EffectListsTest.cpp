@@ -30,7 +30,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->controller->window()));
     }
 
-    QModelIndex rowOf(const QString& item) const { return window->controller->outlineModel().indexOfItem(item); }
+    QModelIndex rowOf(const QString& item) const
+    {
+        return window->controller->outlineModel().indexOfItem(item);
+    }
 
     // A click in the middle of a row of the outline, as the user makes it.
     void clickRow(const QModelIndex& index, int x = -1)
@@ -82,10 +85,10 @@ TEST_F(EffectListsTest, OutlineRowsAreCategoriesWithEntriesAndBadges)
         const char* badge;
     };
     const Case cases[] = {
-        {0, "CIColorInvert", "Color Invert", ""},
-        {1, "Tones", "Tones", ""},
-        {2, "CIVignette", "Vignette", "small_pricel"},
-        {3, "LMTestWindowPoints", "Points", "small_squaredot"},
+        { 0, "CIColorInvert", "Color Invert", "" },
+        { 1, "Tones", "Tones", "" },
+        { 2, "CIVignette", "Vignette", "small_pricel" },
+        { 3, "LMTestWindowPoints", "Points", "small_squaredot" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -97,7 +100,8 @@ TEST_F(EffectListsTest, OutlineRowsAreCategoriesWithEntriesAndBadges)
         ASSERT_TRUE(badge.isValid());
         EXPECT_EQ(badge.toString(), QLatin1String(c.badge));
     }
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal, EffectListRoles::ColumnIdentifier).toString(), QStringLiteral("title"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, EffectListRoles::ColumnIdentifier).toString(),
+        QStringLiteral("title"));
 }
 
 TEST_F(EffectListsTest, GeneratorListHasSeparatorRowsThatCannotBeChosen)
@@ -114,7 +118,8 @@ TEST_F(EffectListsTest, GeneratorListHasSeparatorRowsThatCannotBeChosen)
     EXPECT_TRUE(model.index(1, 0).data(EffectListRoles::IsSeparator).toBool());
     EXPECT_FALSE(model.index(1, 1).data(EffectListRoles::Badge).isValid());
     EXPECT_TRUE(model.index(2, 1).data(EffectListRoles::Badge).isValid());
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal, EffectListRoles::ColumnIdentifier).toString(), QStringLiteral("mark"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, EffectListRoles::ColumnIdentifier).toString(),
+        QStringLiteral("mark"));
 
     // The side opens on its first generator; a click on the separator chooses nothing.
     EXPECT_EQ(list->selectedRow(), 0);
@@ -135,16 +140,17 @@ TEST_F(EffectListsTest, GeneratorChoiceShowsItsPagesAndForgetsTheUndoHistory)
         const char* colorPage;
     };
     const Case cases[] = {
-        {2, "GLIF_RadialPlasma", "color gradient"},
-        {3, "dump", "color scheme"},
-        {0, "GLIF_Plasma", "color scheme"},
+        { 2, "GLIF_RadialPlasma", "color gradient" },
+        { 3, "dump", "color scheme" },
+        { 0, "GLIF_Plasma", "color scheme" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         window->document->undoManager()->registerUndo(window->document.get(), [] {});
         clickGeneratorRow(c.row);
         EXPECT_EQ(CEWindowController::selectedIdentifier(ui.GLIFControlsTabView), QLatin1String(c.page));
-        EXPECT_EQ(CEWindowController::selectedIdentifier(ui.GLIFColorControlsTabView), QLatin1String(c.colorPage));
+        EXPECT_EQ(
+            CEWindowController::selectedIdentifier(ui.GLIFColorControlsTabView), QLatin1String(c.colorPage));
         EXPECT_FALSE(window->document->undoManager()->canUndo());
     }
 }
@@ -157,8 +163,8 @@ TEST_F(EffectListsTest, GroupRowChoosesTheRememberedMemberElseTheFirst)
 
     clickRow(rowOf(QStringLiteral("CIColorInvert")));
     EXPECT_TRUE(window->controller->groupName().isEmpty());
-    window->controller->rememberParameters(
-        QStringLiteral("Tones"), QVariantMap{{CEWindowController::groupFilterNameKey, QStringLiteral("CIColorMonochrome")}});
+    window->controller->rememberParameters(QStringLiteral("Tones"),
+        QVariantMap { { CEWindowController::groupFilterNameKey, QStringLiteral("CIColorMonochrome") } });
     clickRow(rowOf(QStringLiteral("Tones")));
     EXPECT_EQ(window->controller->filterName(), QStringLiteral("CIColorMonochrome"));
     EXPECT_EQ(window->controller->groupName(), QStringLiteral("Tones"));
@@ -210,7 +216,7 @@ TEST_F(EffectListsTest, EachWindowTogglesOnItsOwnClick)
     const QModelIndex otherColor = second.controller->outlineModel().indexOfItem(QStringLiteral("Color"));
     clickRow(color);
     QTest::mouseClick(otherOutline->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      otherOutline->visualRect(otherColor).center());
+        otherOutline->visualRect(otherColor).center());
     EXPECT_FALSE(outline->isExpanded(color));
     EXPECT_FALSE(otherOutline->isExpanded(otherColor));
 }

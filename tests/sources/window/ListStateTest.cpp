@@ -31,7 +31,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->controller->window()));
     }
 
-    QModelIndex rowOf(const QString& item) const { return window->controller->outlineModel().indexOfItem(item); }
+    QModelIndex rowOf(const QString& item) const
+    {
+        return window->controller->outlineModel().indexOfItem(item);
+    }
 
     WindowEnvironment environment;
     std::unique_ptr<TestWindow> window;
@@ -91,7 +94,8 @@ TEST_F(ListStateTest, StateComesBackInAnotherWindowWithItsSelectionAndScrollPosi
 
 TEST_F(ListStateTest, AStoredValueThatIsNoStateChangesNothing)
 {
-    const QVariant notStates[] = {QVariant(QStringLiteral("garbage")), QVariant(QVariantList{1, 2}), QVariant(7)};
+    const QVariant notStates[]
+        = { QVariant(QStringLiteral("garbage")), QVariant(QVariantList { 1, 2 }), QVariant(7) };
     for (const QVariant& value : notStates) {
         environment.preferences->setObject(value, stateName);
         outline->restoreStateWithName(stateName);
@@ -121,11 +125,11 @@ TEST(RectStringTest, ReadsAndWritesRectanglesAsText)
         QRectF rect;
     };
     const Case cases[] = {
-        {"{{0, 12.5}, {200, 300}}", QRectF(0, 12.5, 200, 300)},
-        {"{{-4, 5}, {6, 7e1}}", QRectF(-4, 5, 6, 70)},
-        {"{{1, 2}}", QRectF()},
-        {"", QRectF()},
-        {"no rectangle", QRectF()},
+        { "{{0, 12.5}, {200, 300}}", QRectF(0, 12.5, 200, 300) },
+        { "{{-4, 5}, {6, 7e1}}", QRectF(-4, 5, 6, 70) },
+        { "{{1, 2}}", QRectF() },
+        { "", QRectF() },
+        { "no rectangle", QRectF() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

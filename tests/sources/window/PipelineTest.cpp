@@ -82,7 +82,9 @@ TEST_F(PipelineTest, RememberedParametersAreTheCurrentDictionaryItself)
     ASSERT_TRUE(current);
     EXPECT_EQ(controller->rememberedAttributes(QStringLiteral("CIVignette")), current);
     current->insert(QStringLiteral("inputIntensity"), 0.5);
-    EXPECT_EQ(controller->rememberedAttributes(QStringLiteral("CIVignette"))->value(QStringLiteral("inputIntensity")), 0.5);
+    EXPECT_EQ(controller->rememberedAttributes(QStringLiteral("CIVignette"))
+                  ->value(QStringLiteral("inputIntensity")),
+        0.5);
 
     // Chosen again, the effect starts from what it last ran with.
     choose(QStringLiteral("CIColorInvert"));
@@ -97,9 +99,9 @@ TEST_F(PipelineTest, GeneratorRunsAtTheStoredSizeElseAtThePicturesSize)
         QSize expected;
     };
     const Case cases[] = {
-        {320, 200, QSize(320, 200)},
-        {0, 0, QSize(800, 600)},
-        {0, 200, QSize(800, 600)},
+        { 320, 200, QSize(320, 200) },
+        { 0, 0, QSize(800, 600) },
+        { 0, 200, QSize(800, 600) },
     };
     controller->includeGenerators();
     for (const Case& c : cases) {

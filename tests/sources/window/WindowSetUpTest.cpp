@@ -29,7 +29,8 @@ TEST(WindowSetUpTest, NewDocumentShowsTheSamplePictureOnTheFiltersSide)
     EXPECT_EQ(controller.srcImage(), window.document->image());
     EXPECT_TRUE(window.document->bFilter());
     EXPECT_EQ(CEWindowController::selectedIdentifier(controller.filtersTabView()), QStringLiteral("filters"));
-    EXPECT_EQ(CEWindowController::selectedIdentifier(controller.ui().filterControlsTabView), QStringLiteral("60"));
+    EXPECT_EQ(
+        CEWindowController::selectedIdentifier(controller.ui().filterControlsTabView), QStringLiteral("60"));
     // The outline is open and its first row, the crop tool, is chosen.
     EXPECT_EQ(controller.tableView()->selectedRow(), 0);
     EXPECT_EQ(controller.filterName(), QStringLiteral("Crop"));
@@ -41,7 +42,7 @@ TEST(WindowSetUpTest, NewDocumentShowsTheSamplePictureOnTheFiltersSide)
 TEST(WindowSetUpTest, DocumentWithItsOwnPictureOrALiveLinkGetsNoSamplePicture)
 {
     WindowEnvironment environment;
-    for (bool liveLink : {false, true}) {
+    for (bool liveLink : { false, true }) {
         SCOPED_TRACE(liveLink);
         auto document = std::make_unique<CEDocument>(*environment.preferences);
         const PicturePtr own = filledPicture(QSize(30, 20), Qt::blue);
@@ -51,8 +52,8 @@ TEST(WindowSetUpTest, DocumentWithItsOwnPictureOrALiveLinkGetsNoSamplePicture)
             document->setImage(own);
             document->setReserveImage(own);
         }
-        document->addWindowController(std::make_unique<CEWindowController>(
-            std::make_unique<CountingEngine>(), environment.preferences.get(), environment.preferencesController.get()));
+        document->addWindowController(std::make_unique<CEWindowController>(std::make_unique<CountingEngine>(),
+            environment.preferences.get(), environment.preferencesController.get()));
         EXPECT_EQ(document->image(), liveLink ? nullptr : own);
     }
 }
@@ -60,12 +61,12 @@ TEST(WindowSetUpTest, DocumentWithItsOwnPictureOrALiveLinkGetsNoSamplePicture)
 TEST(WindowSetUpTest, WithoutAcceleratedDisplayTheWindowUsesThe2DView)
 {
     WindowEnvironment environment;
-    for (bool openGL : {false, true}) {
+    for (bool openGL : { false, true }) {
         environment.preferences->setBool(openGL, CEPreferencesController::useOpenGLKey);
         CEPreferencesController preferences(*environment.preferences, *environment.updater);
         auto document = std::make_unique<CEDocument>(*environment.preferences);
-        auto controller = std::make_unique<CEWindowController>(std::make_unique<CountingEngine>(),
-                                                               environment.preferences.get(), &preferences);
+        auto controller = std::make_unique<CEWindowController>(
+            std::make_unique<CountingEngine>(), environment.preferences.get(), &preferences);
         CEWindowController* window = controller.get();
         document->addWindowController(std::move(controller));
         EXPECT_FALSE(window->isOpenGL());

@@ -57,7 +57,8 @@ void screenshot(QMainWindow* window, const char* name)
     const QByteArray folder = qgetenv("LUMITROPE_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
-    window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    window->grab().save(
+        QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -71,12 +72,16 @@ protected:
     }
 
     CWizardTypeTableView* outline() const { return window->controller->tableView(); }
-    QModelIndex rowOf(const QString& item) const { return window->controller->outlineModel().indexOfItem(item); }
+    QModelIndex rowOf(const QString& item) const
+    {
+        return window->controller->outlineModel().indexOfItem(item);
+    }
 
     void clickRow(const QModelIndex& index)
     {
         outline()->scrollTo(index);
-        QTest::mouseClick(outline()->viewport(), Qt::LeftButton, Qt::NoModifier, outline()->visualRect(index).center());
+        QTest::mouseClick(
+            outline()->viewport(), Qt::LeftButton, Qt::NoModifier, outline()->visualRect(index).center());
     }
 
     WindowEnvironment environment;
@@ -97,7 +102,8 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     // A filter: its preview replaces the picture in the view.
     QString filter = QStringLiteral("CIGaussianBlur");
     if (!hasGaussianBlur()) {
-        std::printf("[ NOTE     ] Gaussian Blur is not in the catalogue yet; choosing Color Invert instead\n");
+        std::printf(
+            "[ NOTE     ] Gaussian Blur is not in the catalogue yet; choosing Color Invert instead\n");
         filter = QStringLiteral("CIColorInvert");
     }
     clickRow(rowOf(filter));
@@ -121,7 +127,8 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     EXPECT_EQ(controller.pictureView(), static_cast<IImageEditorView*>(controller.editorView()));
     CEFiltersTableView* generators = controller.GLIFTableView();
     const QModelIndex plasma = generators->model()->index(0, 0);
-    QTest::mouseClick(generators->viewport(), Qt::LeftButton, Qt::NoModifier, generators->visualRect(plasma).center());
+    QTest::mouseClick(
+        generators->viewport(), Qt::LeftButton, Qt::NoModifier, generators->visualRect(plasma).center());
     EXPECT_EQ(controller.filterName(), QStringLiteral("GLIF_Plasma"));
     const PicturePtr generated = window->document->srcImage();
     ASSERT_TRUE(generated);

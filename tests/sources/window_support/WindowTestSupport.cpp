@@ -12,13 +12,13 @@ namespace {
 
 QVariantMap entry(const QString& identifier, const QString& name, int style = 0)
 {
-    return {{CIFKey::filterIdentifier, identifier}, {CIFKey::filterName, name}, {CIFKey::filterStyle, style},
-            {CIFKey::tag, 0}};
+    return { { CIFKey::filterIdentifier, identifier }, { CIFKey::filterName, name },
+        { CIFKey::filterStyle, style }, { CIFKey::tag, 0 } };
 }
 
 QVariantMap category(const QString& name, const QVariantList& entries)
 {
-    return {{CIFKey::categoryName, name}, {CIFKey::filterList, entries}};
+    return { { CIFKey::categoryName, name }, { CIFKey::filterList, entries } };
 }
 
 CIImagePtr passThrough(const CIFilterValues& in)
@@ -29,19 +29,19 @@ CIImagePtr passThrough(const CIFilterValues& in)
 void registerTestFilters()
 {
     imaging::FilterRegistry& registry = imaging::FilterRegistry::shared();
-    const QStringList categories{kCICategoryStillImage};
+    const QStringList categories { kCICategoryStillImage };
     if (!registry.contains(QStringLiteral("LMTestWindowTexture")))
-        registry.add({.name = QStringLiteral("LMTestWindowTexture"),
-                      .categories = categories,
-                      .inputs = {CIFilterInput::image(), CIFilterInput::image(QStringLiteral("inputTexture"))},
-                      .build = passThrough});
+        registry.add({ .name = QStringLiteral("LMTestWindowTexture"),
+            .categories = categories,
+            .inputs = { CIFilterInput::image(), CIFilterInput::image(QStringLiteral("inputTexture")) },
+            .build = passThrough });
     if (!registry.contains(QStringLiteral("LMTestWindowPoints")))
-        registry.add({.name = QStringLiteral("LMTestWindowPoints"),
-                      .categories = categories,
-                      .inputs = {CIFilterInput::image(),
-                                 CIFilterInput::vector(QStringLiteral("inputPoint0"), QStringLiteral("Point"),
-                                                       kCIAttributeTypePosition, CIVector{10, 20})},
-                      .build = passThrough});
+        registry.add({ .name = QStringLiteral("LMTestWindowPoints"),
+            .categories = categories,
+            .inputs = { CIFilterInput::image(),
+                CIFilterInput::vector(QStringLiteral("inputPoint0"), QStringLiteral("Point"),
+                    kCIAttributeTypePosition, CIVector { 10, 20 }) },
+            .build = passThrough });
 }
 
 } // namespace
@@ -56,28 +56,31 @@ QVariantList filterSet()
     registerTestFilters();
     QVariantMap group = entry(QStringLiteral("Tones"), QStringLiteral("Tones"));
     group.insert(CIFKey::groupTag, 1);
-    group.insert(CIFKey::descList, QVariantList{entry(QStringLiteral("CISepiaTone"), QStringLiteral("Sepia Tone")),
-                                                entry(QStringLiteral("CIColorMonochrome"), QStringLiteral("Monochrome"))});
+    group.insert(CIFKey::descList,
+        QVariantList { entry(QStringLiteral("CISepiaTone"), QStringLiteral("Sepia Tone")),
+            entry(QStringLiteral("CIColorMonochrome"), QStringLiteral("Monochrome")) });
     QVariantMap points = entry(QStringLiteral("LMTestWindowPoints"), QStringLiteral("Points"));
     points.insert(CIFKey::multiPoints, QStringLiteral("YES"));
-    QVariantList stylize{entry(QStringLiteral("CIThermal"), QStringLiteral("Thermal")),
-                         entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray"))};
+    QVariantList stylize { entry(QStringLiteral("CIThermal"), QStringLiteral("Thermal")),
+        entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")) };
     if (hasGaussianBlur())
         stylize << entry(QStringLiteral("CIGaussianBlur"), QStringLiteral("Gaussian Blur"));
-    return {category(QStringLiteral("Crop"), {entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255)}),
-            category(QStringLiteral("Color"),
-                     {entry(QStringLiteral("CIColorInvert"), QStringLiteral("Color Invert")), group,
-                      entry(QStringLiteral("CIVignette"), QStringLiteral("Vignette"), 1), points,
-                      entry(QStringLiteral("LMTestWindowTexture"), QStringLiteral("Textured"))}),
-            category(QStringLiteral("Stylize"), stylize)};
+    return { category(QStringLiteral("Crop"), { entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255) }),
+        category(QStringLiteral("Color"),
+            { entry(QStringLiteral("CIColorInvert"), QStringLiteral("Color Invert")), group,
+                entry(QStringLiteral("CIVignette"), QStringLiteral("Vignette"), 1), points,
+                entry(QStringLiteral("LMTestWindowTexture"), QStringLiteral("Textured")) }),
+        category(QStringLiteral("Stylize"), stylize) };
 }
 
 QVariantList generatorSet()
 {
     QVariantMap radial = entry(QStringLiteral("GLIF_RadialPlasma"), QStringLiteral("Radial Distortion"));
     radial.insert(CIFKey::tag, 1);
-    return {category(QStringLiteral("Science"), {entry(QStringLiteral("GLIF_Plasma"), QStringLiteral("Plasma"))}),
-            category(QStringLiteral("Gradient"), {radial, entry(QStringLiteral("GLIF_Nowhere"), QStringLiteral("Nowhere"))})};
+    return { category(QStringLiteral("Science"),
+                 { entry(QStringLiteral("GLIF_Plasma"), QStringLiteral("Plasma")) }),
+        category(QStringLiteral("Gradient"),
+            { radial, entry(QStringLiteral("GLIF_Nowhere"), QStringLiteral("Nowhere")) }) };
 }
 
 CountingEngine::CountingEngine()
@@ -86,8 +89,7 @@ CountingEngine::CountingEngine()
 }
 
 CIFApplyResult CountingEngine::CIFApplyFilter(const QString& name, const CIFAttributes& attributes,
-                                              const PicturePtr& image, const CIImagePtr& imageCI,
-                                              const PicturePtr& destination, bool pictureResult)
+    const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination, bool pictureResult)
 {
     ++filterRuns;
     return CIFMain::CIFApplyFilter(name, attributes, image, imageCI, destination, pictureResult);
@@ -116,8 +118,8 @@ TestWindow::TestWindow(WindowEnvironment& environment)
 {
     auto counting = std::make_unique<CountingEngine>();
     engine = counting.get();
-    auto window = std::make_unique<CEWindowController>(std::move(counting), environment.preferences.get(),
-                                                       environment.preferencesController.get());
+    auto window = std::make_unique<CEWindowController>(
+        std::move(counting), environment.preferences.get(), environment.preferencesController.get());
     controller = window.get();
     document->addWindowController(std::move(window));
 }

@@ -40,9 +40,9 @@ public:
     CountingEngine();
     int filterRuns = 0;
     int generatorRuns = 0;
-    CIFApplyResult CIFApplyFilter(const QString& name, const CIFAttributes& attributes, const PicturePtr& image,
-                                  const CIImagePtr& imageCI, const PicturePtr& destination,
-                                  bool pictureResult) override;
+    CIFApplyResult CIFApplyFilter(const QString& name, const CIFAttributes& attributes,
+        const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination,
+        bool pictureResult) override;
     PicturePtr CIFGenerateLayer(const QString& name, const CIFAttributes& attributes, QSizeF size) override;
     using CIFMain::CIFGenerateLayer;
 };
