@@ -65,13 +65,14 @@ TEST_F(ListStateTest, StateListsEveryVisibleRowAndOnlyTheSelectedOneAsSelected)
 TEST_F(ListStateTest, StateComesBackInAnotherWindowWithItsSelectionAndScrollPosition)
 {
     window->controller->window()->resize(900, 420);
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     outline->setDelegate(nullptr);
     outline->collapse(rowOf(QStringLiteral("Color")));
     outline->expand(rowOf(QStringLiteral("Stylize")));
     outline->selectIndex(rowOf(QStringLiteral("CIXRay")));
     outline->verticalScrollBar()->setValue(outline->verticalScrollBar()->maximum());
     const int scrolled = outline->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
     outline->saveStateWithName(stateName);
     window.reset();
 
@@ -107,7 +108,7 @@ TEST_F(ListStateTest, AStoredValueThatIsNoStateChangesNothing)
 TEST_F(ListStateTest, ScrollSwitchSwallowsExactlyOneRequest)
 {
     window->controller->window()->resize(900, 380);
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     outline->verticalScrollBar()->setValue(0);
     const QModelIndex last = rowOf(QStringLiteral("CIXRay"));
     outline->setScrollSelectedRowToVisible(false);

@@ -95,6 +95,8 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     const PicturePtr fish = window->document->image();
     ASSERT_TRUE(fish);
     EXPECT_TRUE(controller.isOpenGL());
+    EXPECT_EQ(controller.ui().pictureTabView->currentIndex(), 1);
+    EXPECT_EQ(controller.pictureView(), static_cast<IImageEditorView*>(controller.editorGLView()));
     const QRgb fishCentre = centreOfPicture(fish);
     expectNear(centreOfView(controller), fishCentre, 24);
     screenshot(controller.mainWindow(), "1-start");
