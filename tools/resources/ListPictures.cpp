@@ -80,3 +80,16 @@ QImage drawSeparatorGradient()
     p.fillRect(QRect(0, 19, 8, 1), QColor(190, 195, 203));
     return image;
 }
+
+// The pad behind the window's buttons: a light grey shading with a line along its top.
+QImage drawBottomGradientPad()
+{
+    QImage image(8, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient pad(0, 0, 0, 64);
+    pad.setColorAt(0.0, QColor(236, 237, 239));
+    pad.setColorAt(1.0, QColor(222, 224, 228));
+    p.fillRect(image.rect(), pad);
+    p.fillRect(QRect(0, 0, 8, 1), QColor(200, 203, 208));
+    return image;
+}

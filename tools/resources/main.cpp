@@ -121,6 +121,7 @@ int main(int argc, char* argv[])
         {"small_pricel.png", drawSmallPricel},
         {"small_crop.png", drawSmallCrop},
         {"filtersTableViewSeparatorGradientImage.png", drawSeparatorGradient},
+        {"bottomGradientPad.png", drawBottomGradientPad},
     };
     for (const Item& item : items) {
         const QString path = out.filePath(QString::fromLatin1(item.name));

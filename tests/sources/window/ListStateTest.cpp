@@ -7,6 +7,7 @@
 #include "EffectListRoles.h"
 #include "EffectOutlineModel.h"
 #include "RectString.h"
+#include "TZGradientViews.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -176,6 +177,27 @@ TEST(CellDrawingTest, SeparatorBandReachesTheListsLeftEdgeAndEmptyTitleDrawsALin
     item->setData(QString(), EffectListRoles::Badge);
     const QImage noBadge = paintCell(badgeCell, model, QRect(40, 10, 20, 20));
     EXPECT_EQ(noBadge.pixel(50, 20), qRgb(255, 255, 255));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CellDrawingTest, BackgroundViewsShadeGreyAndShowThePadAtTheBottom)
+{
+    TZGradientContentView shading;
+    shading.resize(40, 101);
+    const QImage shaded = shading.grab().toImage();
+    EXPECT_NEAR(qRed(shaded.pixel(20, 0)), 209, 2); // 0.82 at the top edge
+    EXPECT_NEAR(qRed(shaded.pixel(20, 100)), 150, 2); // 0.59 at the bottom edge
+
+    TZBottomGradientPadView pad;
+    pad.resize(40, 100);
+    QImage padded(40, 100, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    pad.render(&padded, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(qAlpha(padded.pixel(20, 10)), 0);
+    EXPECT_EQ(qAlpha(padded.pixel(20, 90)), 255);
 }
 
 } // namespace
