@@ -9,8 +9,11 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UndoManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -96,6 +99,25 @@ TEST(WindowSetUpTest, ClosingTheDocumentReleasesTheWindowAndItsObservations)
     // Nothing observes for the window any more.
     NotificationCenter::defaultCenter().postNotificationName(UndoManager::didUndoNotification);
     EXPECT_TRUE(environment.preferences->contains(CEWindowController::frameAutosaveName));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowSetUpTest, AnApplicationIsInstalledWhenItsDesktopFileIsFound)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile entry(QDir(folder).filePath(QStringLiteral("org.example.PhotoLibrary.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Photo Library\nExec=true\n");
+    entry.close();
+    EXPECT_TRUE(CEWindowController::isAppInstalled(QStringLiteral("org.example.PhotoLibrary")));
+    EXPECT_FALSE(CEWindowController::isAppInstalled(QStringLiteral("org.example.Missing")));
+    EXPECT_FALSE(
+        CEWindowController::isAppInstalled(QStringLiteral("../applications/org.example.PhotoLibrary")));
+    entry.remove();
 }
 
 } // namespace
