@@ -1,4 +1,5 @@
 #include "CEDocumentController.h"
+#include "CEWindowController.h"
 #include "foundation/Preferences.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     // Two switches start on; everything else writes its own defaults when first needed.
     CEDocumentController::writeStartupDefaults(Preferences::standardUserDefaults());
 
+    // Every picture document opens in the editing window.
+    CEWindowController::registerAsDocumentWindow();
     CEDocumentController controller;
     // Files handed over by the desktop (the .desktop file's %F) open as documents.
     controller.finishLaunching(QApplication::arguments().mid(1));

@@ -7,6 +7,7 @@
 #include <tbb/task_group.h>
 
 #include "ContactSheet.h"
+#include "ListPictures.h"
 #include "ResourceKinds.h"
 #include "ResourceOutput.h"
 #include "SamplePicture.h"
@@ -74,6 +75,11 @@ int main(int argc, char* argv[])
     out.png(QStringLiteral("zoomSliderFill.png"), application, drawZoomSliderFill());
     out.png(QStringLiteral("zoomSliderRight.png"), application, drawZoomSliderRight());
     out.png(QStringLiteral("zoomSliderKnob.png"), application, drawZoomSliderKnob());
+    out.png(QStringLiteral("small_squaredot.png"), application, drawSmallSquareDot());
+    out.png(QStringLiteral("small_pricel.png"), application, drawSmallPricel());
+    out.png(QStringLiteral("small_crop.png"), application, drawSmallCrop());
+    out.png(QStringLiteral("filtersTableViewSeparatorGradientImage.png"), application, drawSeparatorGradient());
+    out.png(QStringLiteral("bottomGradientPad.png"), application, drawBottomGradientPad());
 
     MaskResources masks;
     BorderResources borders;

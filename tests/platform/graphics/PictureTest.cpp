@@ -154,11 +154,11 @@ TEST(Picture, NamedPicturesAndTheResourcesFolder)
         EXPECT_FALSE(Picture::imageNamed(bad)) << bad;
 
     const PicturePtr badge = Picture::fromImage(twoColourImage());
-    EXPECT_TRUE(badge->setName("small_crop"));
-    EXPECT_EQ(Picture::imageNamed("small_crop"), badge);
-    EXPECT_FALSE(Picture::fromImage(twoColourImage())->setName("small_crop")); // taken
+    EXPECT_TRUE(badge->setName("lmtest_registered"));
+    EXPECT_EQ(Picture::imageNamed("lmtest_registered"), badge);
+    EXPECT_FALSE(Picture::fromImage(twoColourImage())->setName("lmtest_registered")); // taken
     EXPECT_TRUE(badge->setName(QString()));
-    EXPECT_FALSE(Picture::imageNamed("small_crop"));
+    EXPECT_FALSE(Picture::imageNamed("lmtest_registered"));
 
     Picture onStack;
     EXPECT_FALSE(onStack.setName("loose")); // only shared pictures can be registered

@@ -1,0 +1,345 @@
+#pragma once
+
+#include "CWizardTypeTableView.h"
+#include "EffectListDelegates.h"
+#include "IWindowController.h"
+#include "QuartzCompositionList.h"
+
+#include "graphics/Picture.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+
+class CEDocument;
+class CEImageEditorGLView;
+class CEImageEditorView;
+class CEPreferencesController;
+class CIFMain;
+class EditorDocumentBridge;
+class EditorPreferencesBridge;
+class EffectOutlineModel;
+class GeneratorListModel;
+class Preferences;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace Ui {
+class Document;
+}
+
+// The controller of one document window. The document makes exactly one for itself; it owns
+// the window (built from the interface file "Document"), the window's own effects engine,
+// the current effect with its parameters and the parameters remembered per effect, and it is
+// the data source and delegate of the window's two effect lists.
+//
+// Its work is split by concern over several files:
+//   CEWindowController.cpp          set-up, life cycle, notifications, the side switch
+//   CEWindowControllerPipeline.cpp  the preview pipeline and the working picture
+//   CEWindowControllerLists.cpp     the effect lists: choosing, toggling, saved states
+//   CEWindowControllerPanel.cpp     the parameter panel the window calls (minimal for now)
+//   CEWindowControllerPending.cpp   picture commands, zoom, frames and commits (minimal for now)
+class CEWindowController : public QObject,
+                           public IWindowController,
+                           public IOutlineViewDelegate,
+                           public ITableViewDelegate {
+    Q_OBJECT
+public:
+    // Keys of the preferences and saved states the window reads and writes.
+    static const QString filterStateName; // "LMOutlineViewFilterState"
+    static const QString quartzStateName; // "LMOutlineViewQuartzState"
+    static const QString frameAutosaveName; // "DocumentWindow"
+    static const QString hideMasksKey; // "RecentHideMasksPanel"
+    static const QString showMasksDrawerKey; // "LMXShowMasksDrawer"
+    static const QString borderCategoryKey; // "RecentBorderCategory"
+    static const QString borderCategoryTagKey; // "RecentBorderCategoryTag"
+    static const QString workspaceCustomizedKey; // "LMXWorkspaceCustomized"
+    static const QString recentWindowTabKey; // "LMXRecentWindowTabIndex"
+    static const QString groupFilterNameKey; // "CIFGroupFilterName"
+    static const QString compositeFiltersGroup; // "CompositeFilters"
+
+    // `engine` is the window's own effects engine (the program's catalogues when null).
+    // `preferences` defaults to the standard user defaults, `preferencesController` to the
+    // program's shared one.
+    CEWindowController();
+    explicit CEWindowController(std::unique_ptr<CIFMain> engine, Preferences* preferences = nullptr,
+        CEPreferencesController* preferencesController = nullptr);
+    ~CEWindowController() override;
+    CEWindowController(const CEWindowController&) = delete;
+    CEWindowController& operator=(const CEWindowController&) = delete;
+
+    // Makes every new picture document open its window through this class.
+    static void registerAsDocumentWindow();
+    // The process-wide engine the picture catalogues ask for their folders.
+    static CIFMain& sharedCIFPlugInInstance();
+    // Whether an application with that desktop identifier is installed.
+    static bool isAppInstalled(const QString& identifier);
+
+    // --- The window and its parts
+    QWidget* window() const override;
+    QMainWindow* mainWindow() const { return window_.get(); }
+    Ui::Document& ui() const { return *ui_; }
+    CEDocument* document() const { return document_; }
+    ICoreImageFilter* plugInInstance() const override;
+    CIFMain& engine() const { return *CIFPlugInInstance_; }
+    void setDocument(CEDocument* document) override;
+    QMenu* sharingMenu() const override { return sharingMenu_; }
+    IImageEditorView* pictureView() const override { return pictureView_; }
+    CEImageEditorView* editorView() const { return editorView_; }
+    CEImageEditorGLView* editorGLView() const { return editorGLView_; }
+    bool isOpenGL() const override { return bIsOpenGL_; }
+    bool isGeneratorMode() const override { return photoEffectType_ == photoEffectGenerators; }
+    QString maskFolder() const override;
+    QString bordersFolder() const override;
+    QString maskFramesFolder() const override;
+    QTabWidget* filtersTabView() const override;
+    // The identifier of a tab view's current page (empty for none).
+    static QString selectedIdentifier(const QTabWidget* tabView);
+    // Shows the page of that identifier; false when the tab view has none.
+    static bool selectTabWithIdentifier(QTabWidget* tabView, const QString& identifier);
+    // Builds the 2-D and the OpenGL picture view into their containers.
+    void plugInPictureView();
+    void plugInPictureGLView();
+    // The engine answers from the effects set of the side shown.
+    void validateFiltersEffectSet();
+    // The window became the active window.
+    void windowDidBecomeKey();
+
+    // --- The two sides of the window
+    void includeFilters() override;
+    void includeGenerators() override;
+    // The picture tab shows the OpenGL view (when there is one) or the 2-D view.
+    void selectPictureTab(bool openGL);
+
+    // --- Effect lists (CEWindowControllerLists.cpp)
+    CWizardTypeTableView* tableView() const override;
+    CEFiltersTableView* GLIFTableView() const;
+    EffectOutlineModel& outlineModel() const { return *outlineModel_; }
+    GeneratorListModel& generatorModel() const { return *generatorModel_; }
+    bool outlineViewShouldSelectItem(CWizardTypeTableView* outline, const QString& item) override;
+    void outlineViewSelectionDidChange(CWizardTypeTableView* outline) override;
+    void outlineViewItemDidExpand(CWizardTypeTableView* outline, const QString& item) override;
+    void outlineViewItemDidCollapse(CWizardTypeTableView* outline, const QString& item) override;
+    void setSelectByMouse(bool byMouse) override { selectByMouse_ = byMouse; }
+    bool selectByMouse() const { return selectByMouse_; }
+    bool tableViewShouldSelectRow(CEFiltersTableView* table, int row) override;
+    void tableViewSelectionDidChange(CEFiltersTableView* table) override;
+    void selectFilterWithIdentifier(const QString& identifier)
+    {
+        selectFilterWithIdentifier(identifier, QString());
+    }
+    void selectFilterWithIdentifier(const QString& identifier, const QString& groupIdentifier) override;
+    // Makes a composition current; false for none.
+    bool selectQuartzComposition(const QuartzCompositionRecord* record);
+    // The outline's saved state for the kind shown (filters or compositions).
+    void saveOutlineState();
+    // Reloads the outline for the kind shown and restores its saved state, without telling
+    // the list's delegate; with no state stored, opens every category and selects `fallbackRow`.
+    void reloadOutline(int fallbackRow);
+
+    // --- The effect pipeline (CEWindowControllerPipeline.cpp)
+    void applyCurrentFilter() override;
+    void applyFilter(const QString& identifier, const CIFAttributesPtr& attributes) override;
+    void applyCurrentQuartzComposition();
+    void setImage(const PicturePtr& image, bool resetView = true) override;
+    void setSrcImage(const PicturePtr& image) { srcImage_ = image; }
+    PicturePtr srcImage() const { return srcImage_; }
+    QString filterName() const override { return CIFFilterName_; }
+    QString groupName() const { return CIFGroupName_; }
+    void setHideFilterEffect(bool hide) override { bHideFilterEffect_ = hide; }
+    bool isHideFilterEffect() const override { return bHideFilterEffect_; }
+    CIFAttributesPtr attributes() const { return CIFAttributes_; }
+    // What is remembered for an effect, a group or "Crop" (invalid for nothing).
+    QVariant rememberedParameters(const QString& key) const
+    {
+        return globaLastEditedFilterParams_.value(key);
+    }
+    // The effect's remembered parameter dictionary (the same object the effect last ran with).
+    CIFAttributesPtr rememberedAttributes(const QString& identifier) const;
+    void rememberParameters(const QString& key, const QVariant& value)
+    {
+        globaLastEditedFilterParams_.insert(key, value);
+    }
+    void forgetParameters(const QString& key) { globaLastEditedFilterParams_.remove(key); }
+    quint64 randomSeed() const { return randomSeed_; }
+    void initRandomSeedWithValue(quint64 seed) override;
+
+    // --- The parameter panel (CEWindowControllerPanel.cpp)
+    int pointingMode() const override { return pointingMode_; }
+    void setPointingMode(int mode) override { pointingMode_ = mode; }
+    int editMode() const override { return editMode_; }
+    int photoEffectType() const override { return photoEffectType_; }
+    bool isMultiPoints() const override { return isMultiPoints_; }
+    std::optional<QVariantMap> multiPoints() const override;
+    void setDraggedPointKey(const QString& key) override { draggedPointKey_ = key; }
+    void setCenterPoint(const QPointF& point) override;
+    void resetMultiPointsForSize(const QSizeF& size) override;
+    void updateFilterControls(const QString& identifier, const QStringList& inputKeys,
+        const QVariantMap& attributeDescriptions) override;
+    void updateGLIFControls(
+        const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions);
+    void selectFilterControlsWithTag(int tag) override;
+    void updateControls() override;
+    void clearFilterAttributeChanges() override;
+    void changeColor(const QColor& color) override;
+    PicturePtr textureImage() override;
+    PicturePtr brushImage() override;
+    PicturePtr shadedMaterialImage() override;
+    PicturePtr ourDefaultImageKeyName(const QString& key, const QVariantMap& defaultParameters) override;
+    // The picture in the well of layout "70" (null when it is empty).
+    PicturePtr backgroundWellImage() const { return filtersImageView70Image_; }
+    void setBackgroundWellImage(const PicturePtr& picture);
+
+    // --- Picture commands, zoom, frames and commits (CEWindowControllerPending.cpp)
+    void editButton() override;
+    void updateView() override;
+    void documentDidRevert() override;
+    void applyButton() override;
+    void applyButtonWithUndoOldImage(const PicturePtr& oldImage, const PicturePtr& newImage) override;
+    PicturePtr renderImage(
+        const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes) override;
+    void generateButton() override;
+    void deselectControls() override;
+    QPointF borderOrigin() const override;
+    BorderMargins borderMargins(double factor) override;
+    void setVectorFrameBorderFactorX(double x, double y) override;
+    int borderMarginKindLeft() const override { return 0; }
+    QRectF borderLimitRect() override;
+    double normalBorderMagnifyFactor() override { return borderMagnifyFactor(); }
+    double borderMagnifyFactor() const override;
+    void setBorderMagnifyFactor(double factor) override;
+    void maskImageWithImage(
+        const PicturePtr& mask, bool isFrame, const QString& maskName, int maskTransformState) override;
+    void setBordersFocus(bool focus);
+    double zoomSliderMax() const override { return 300.0; }
+    // The zoom slider's range as the window set it up (1000 once its interface is loaded).
+    double zoomSliderRange() const { return zoomSliderRange_; }
+    void zoom(double step) override;
+    void scrollWheelDidChange(IImageEditorView* view) override;
+    void adobtZoomToViewSize() override;
+    void adobtZoomToSize(const QSizeF& size) override;
+    void adobtZoomToFit() override;
+    bool isFitToPage() const override { return bFitPage_; }
+    void refreshMainPicture() override;
+    void updateUndoRedoButtons() override;
+    void rotateLeft(int senderTag = 0) override;
+    void rotateRight(int senderTag = 0) override;
+    void flipHorizontally(int senderTag = 0) override;
+    void flipVertically(int senderTag = 0) override;
+    void selectionDidChange(IImageEditorView* view) override;
+    QCursor cursorFromType(int type) override;
+
+    // --- Set-up state others read
+    bool hidesMasks() const { return bHideMasks_; }
+    QPointF point1() const { return point1_; }
+    // The fixed rows of each parameter layout, by layout suffix ("", "10", "20", "30", "31").
+    QList<QSlider*> controlsDecimalSlider(const QString& layout) const
+    {
+        return controlsDecimalSlider_.value(layout);
+    }
+    QList<QLineEdit*> controlsDecimalTextField(const QString& layout) const
+    {
+        return controlsDecimalTextField_.value(layout);
+    }
+    QList<QSpinBox*> controlsDecimalStepper(const QString& layout) const
+    {
+        return controlsDecimalStepper_.value(layout);
+    }
+    QList<QLabel*> controlsLabelTextField(const QString& layout) const
+    {
+        return controlsLabelTextField_.value(layout);
+    }
+    QList<QPushButton*> controlsColorWell() const { return controlsColorWell_; }
+    QMenu* glassTextureMenu() const { return glassTextureMenu_; }
+    QMenu* shadedMaterialsMenu() const { return shadedMaterialsMenu_; }
+    QMenu* brushesMenu() const { return brushesMenu_; }
+
+private:
+    // --- Set-up steps (CEWindowController.cpp)
+    void awakeFromNib();
+    void windowDidLoad();
+    void buildControlArrays();
+    void buildResourceMenus();
+    void buildQuartzCompositionList();
+    void setTitlesAndTooltips();
+    void connectUserActions();
+    void observeNotifications();
+    // The filters/generators switch of the picture document and the window.
+    void switchToGenerators();
+    void switchToFilters();
+    void scaleFactorDidChange();
+    void originDidChange(const QVariantMap& userInfo, QObject* sender);
+    void undoDidChange();
+
+    // The window's engine goes last: everything else may still refer to it while it goes.
+    std::unique_ptr<CIFMain> CIFPlugInInstance_;
+    Preferences& preferences_;
+    CEPreferencesController* preferencesController_;
+    std::unique_ptr<Ui::Document> ui_;
+    std::unique_ptr<QMainWindow> window_;
+    CEDocument* document_ = nullptr;
+    std::unique_ptr<EditorDocumentBridge> documentBridge_;
+    std::unique_ptr<EditorPreferencesBridge> preferencesBridge_;
+    bool loaded_ = false;
+
+    CEImageEditorView* editorView_ = nullptr;
+    CEImageEditorGLView* editorGLView_ = nullptr;
+    IImageEditorView* pictureView_ = nullptr;
+    QMenu* sharingMenu_ = nullptr;
+    QMenu* glassTextureMenu_ = nullptr;
+    QMenu* shadedMaterialsMenu_ = nullptr;
+    QMenu* brushesMenu_ = nullptr;
+    EffectOutlineModel* outlineModel_ = nullptr;
+    GeneratorListModel* generatorModel_ = nullptr;
+
+    bool bIsOpenGL_ = false;
+    bool bFitPage_ = false;
+    // Per effect identifier its CIFAttributesPtr; per group {"CIFGroupFilterName": member};
+    // per composition a copy of its parameters; under "Crop" the crop rectangle.
+    QHash<QString, QVariant> globaLastEditedFilterParams_;
+    CIFAttributesPtr CIFAttributes_;
+    CIFAttributesPtr CIFOldAttributes_;
+    QString CIFFilterName_;
+    QString CIFOldFilterName_;
+    QString CIFGroupName_;
+    QuartzCompositionList compositions_;
+    QVariantMap selectedBorderPositionDesc_;
+    QHash<QString, QList<QSlider*>> controlsDecimalSlider_;
+    QHash<QString, QList<QLineEdit*>> controlsDecimalTextField_;
+    QHash<QString, QList<QSpinBox*>> controlsDecimalStepper_;
+    QHash<QString, QList<QLabel*>> controlsLabelTextField_;
+    QList<QPushButton*> controlsColorWell_;
+    QVariantMap colorsRepObjects_;
+    QCheckBox* useBackColorButton_ = nullptr;
+    QPushButton* backColorWell_ = nullptr;
+    int photoEffectType_ = photoEffectFilters;
+    int editMode_ = 0;
+    int pointingMode_ = pointingSelection;
+    QPointF point1_, point2_;
+    bool isMultiPoints_ = false;
+    bool bHideFilterEffect_ = false;
+    bool selectByMouse_ = false;
+    bool isChangedFilterImage_ = false;
+    QString draggedPointKey_;
+    quint64 randomSeed_ = 0;
+    PicturePtr srcImage_;
+    PicturePtr textureImage_, customTextureImage_, customBrushImage_, shadedMaterialImage_;
+    PicturePtr filtersImageView70Image_;
+    QString borderName_;
+    bool bHideMasks_ = false;
+    double dFilterBorderMagnifyFactor_ = 1.0;
+    double dGeneratorBorderMagnifyFactor_ = 1.0;
+    QPointF filterBorderOrigin_, generatorBorderOrigin_;
+    double zoomSliderRange_ = 640;
+};

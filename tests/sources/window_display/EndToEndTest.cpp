@@ -1,0 +1,158 @@
+// The window as a new user meets it, on a real display: the sample picture, choosing
+// filters (one of a group among them) and a generator, and the list state after a restart.
+#include "WindowTestSupport.h"
+
+#include "CEFiltersTableView.h"
+#include "CEImageEditorGLView.h"
+#include "CEImageEditorView.h"
+#include "CWizardTypeTableView.h"
+#include "EffectOutlineModel.h"
+#include "ui_Document.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+namespace {
+
+// What the picture view shows now, in its own pixels.
+QImage shownPicture(CEWindowController& controller)
+{
+    if (controller.pictureView() == controller.editorGLView())
+        return controller.editorGLView()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    return controller.editorView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour the view shows at its centre, where the centred picture has its own centre.
+QRgb centreOfView(CEWindowController& controller)
+{
+    const QImage shown = shownPicture(controller);
+    return shown.pixel(shown.width() / 2, shown.height() / 2);
+}
+
+QRgb centreOfPicture(const PicturePtr& picture)
+{
+    const QImage bitmap = bitmapOf(picture);
+    return bitmap.pixel(bitmap.width() / 2, bitmap.height() / 2);
+}
+
+void expectNear(QRgb actual, QRgb expected, int tolerance)
+{
+    EXPECT_NEAR(qRed(actual), qRed(expected), tolerance);
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), tolerance);
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), tolerance);
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// Saves a picture of the window when the environment names a folder for it.
+void screenshot(QMainWindow* window, const char* name)
+{
+    const QByteArray folder = qgetenv("LUMITROPE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    window->grab().save(
+        QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void open()
+    {
+        window = std::make_unique<TestWindow>(environment);
+        window->controller->mainWindow()->resize(1180, 760);
+        window->controller->mainWindow()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->controller->mainWindow()));
+    }
+
+    CWizardTypeTableView* outline() const { return window->controller->tableView(); }
+    QModelIndex rowOf(const QString& item) const
+    {
+        return window->controller->outlineModel().indexOfItem(item);
+    }
+
+    void clickRow(const QModelIndex& index)
+    {
+        outline()->scrollTo(index);
+        QTest::mouseClick(
+            outline()->viewport(), Qt::LeftButton, Qt::NoModifier, outline()->visualRect(index).center());
+    }
+
+    WindowEnvironment environment;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAfterARestart)
+{
+    open();
+    CEWindowController& controller = *window->controller;
+    const PicturePtr fish = window->document->image();
+    ASSERT_TRUE(fish);
+    EXPECT_TRUE(controller.isOpenGL());
+    EXPECT_EQ(controller.ui().pictureTabView->currentIndex(), 1);
+    EXPECT_EQ(controller.pictureView(), static_cast<IImageEditorView*>(controller.editorGLView()));
+    const QRgb fishCentre = centreOfPicture(fish);
+    expectNear(centreOfView(controller), fishCentre, 24);
+    screenshot(controller.mainWindow(), "1-start");
+
+    // A filter: its preview replaces the picture in the view.
+    QString filter = QStringLiteral("CIGaussianBlur");
+    if (!hasGaussianBlur()) {
+        std::printf(
+            "[ NOTE     ] Gaussian Blur is not in the catalogue yet; choosing Color Invert instead\n");
+        filter = QStringLiteral("CIColorInvert");
+    }
+    clickRow(rowOf(filter));
+    EXPECT_EQ(controller.filterName(), filter);
+    const QRgb filtered = centreOfView(controller);
+    EXPECT_GT(distance(filtered, fishCentre), 60);
+    screenshot(controller.mainWindow(), "2-filter");
+
+    // A group: its first member runs.
+    clickRow(rowOf(QStringLiteral("Tones")));
+    EXPECT_EQ(controller.filterName(), QStringLiteral("CISepiaTone"));
+    const QRgb toned = centreOfView(controller);
+    EXPECT_GT(distance(toned, filtered), 60);
+    // A category closed by a click.
+    clickRow(rowOf(QStringLiteral("Stylize")));
+    EXPECT_FALSE(outline()->isExpanded(rowOf(QStringLiteral("Stylize"))));
+
+    // A generator: the generators side shows its picture in the 2-D view.
+    QTest::mouseClick(controller.ui().padGeneratorsButton, Qt::LeftButton);
+    EXPECT_TRUE(controller.isGeneratorMode());
+    EXPECT_EQ(controller.pictureView(), static_cast<IImageEditorView*>(controller.editorView()));
+    CEFiltersTableView* generators = controller.GLIFTableView();
+    const QModelIndex plasma = generators->model()->index(0, 0);
+    QTest::mouseClick(
+        generators->viewport(), Qt::LeftButton, Qt::NoModifier, generators->visualRect(plasma).center());
+    EXPECT_EQ(controller.filterName(), QStringLiteral("GLIF_Plasma"));
+    const PicturePtr generated = window->document->srcImage();
+    ASSERT_TRUE(generated);
+    EXPECT_NE(generated, fish);
+    expectNear(centreOfView(controller), centreOfPicture(generated), 24);
+    screenshot(controller.mainWindow(), "3-generator");
+
+    // Back on the filters side the outline is as it was left.
+    QTest::mouseClick(controller.ui().padFiltersButton, Qt::LeftButton);
+    EXPECT_EQ(outline()->selectedIndex(), rowOf(QStringLiteral("Tones")));
+    EXPECT_EQ(controller.filterName(), QStringLiteral("CISepiaTone"));
+    EXPECT_FALSE(outline()->isExpanded(rowOf(QStringLiteral("Stylize"))));
+
+    // Quit and start again: the categories are open and closed as they were; the window
+    // starts on its first row, the crop tool, and shows the sample picture again.
+    window.reset();
+    open();
+    EXPECT_TRUE(outline()->isExpanded(rowOf(QStringLiteral("Color"))));
+    EXPECT_FALSE(outline()->isExpanded(rowOf(QStringLiteral("Stylize"))));
+    EXPECT_EQ(outline()->selectedRow(), 0);
+    EXPECT_EQ(window->controller->filterName(), QStringLiteral("Crop"));
+    expectNear(centreOfView(*window->controller), fishCentre, 24);
+}
+
+} // namespace
