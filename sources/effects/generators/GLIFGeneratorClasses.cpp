@@ -2,6 +2,14 @@
 
 #include "GLIF_Plasma.h"
 #include "GLIF_RadialPlasma.h"
+#include "GLIF_Biomorph.h"
+#include "GLIF_Cafel.h"
+#include "GLIF_CircleRipples.h"
+#include "GLIF_Dabs.h"
+#include "GLIF_Foam.h"
+#include "GLIF_SandGlass.h"
+#include "GLIF_Spiral.h"
+#include "GLIF_Texture.h"
 
 namespace {
 
@@ -19,6 +27,14 @@ std::unique_ptr<GLIFCoreObject> makeGenerator()
 const GeneratorClass generatorClasses[] = {
     {"GLIF_Plasma", &makeGenerator<GLIF_Plasma>},
     {"GLIF_RadialPlasma", &makeGenerator<GLIF_RadialPlasma>},
+    {"GLIF_Biomorph", &makeGenerator<GLIF_Biomorph>},
+    {"GLIF_Cafel", &makeGenerator<GLIF_Cafel>},
+    {"GLIF_CircleRipples", &makeGenerator<GLIF_CircleRipples>},
+    {"GLIF_Dabs", &makeGenerator<GLIF_Dabs>},
+    {"GLIF_Foam", &makeGenerator<GLIF_Foam>},
+    {"GLIF_SandGlass", &makeGenerator<GLIF_SandGlass>},
+    {"GLIF_Spiral", &makeGenerator<GLIF_Spiral>},
+    {"GLIF_Texture", &makeGenerator<GLIF_Texture>},
 };
 
 } // namespace
