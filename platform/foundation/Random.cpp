@@ -46,6 +46,19 @@ std::uint64_t mulMod(std::uint64_t a, std::uint64_t b)
     return p >= modulus ? p - modulus : p;
 }
 
+// a^n mod (2^31 - 1).
+std::uint64_t powMod(std::uint64_t a, std::uint64_t n)
+{
+    std::uint64_t result = 1;
+    while (n > 0) {
+        if (n & 1)
+            result = mulMod(result, a);
+        a = mulMod(a, a);
+        n >>= 1;
+    }
+    return result;
+}
+
 } // namespace
 
 namespace Random {
@@ -97,6 +110,34 @@ void rand(std::span<int> numbers)
     }
     while (i < numbers.size())
         numbers[i++] = nextOfSequence();
+}
+
+Stream Stream::take(std::size_t count)
+{
+    Stream stream;
+    stream.size_ = count;
+    // Scripted numbers, and a first draw from a state of 0 or of the modulus or above,
+    // are taken the ordinary way.
+    while (stream.leading_.size() < count && (scripted() || gState == 0 || gState >= modulus))
+        stream.leading_.push_back(rand());
+    stream.state_ = gState;
+    if (stream.leading_.size() < count)
+        gState = mulMod(gState, powMod(multiplier, count - stream.leading_.size()));
+    return stream;
+}
+
+void Stream::read(std::size_t first, std::span<int> numbers) const
+{
+    std::size_t i = 0;
+    for (; i < numbers.size() && first + i < leading_.size(); ++i)
+        numbers[i] = leading_[first + i];
+    if (i == numbers.size())
+        return;
+    std::uint64_t x = mulMod(state_, powMod(multiplier, first + i - leading_.size()));
+    for (; i < numbers.size(); ++i) {
+        x = mulMod(x, multiplier);
+        numbers[i] = static_cast<int>(x);
+    }
 }
 
 void setScriptForTesting(std::vector<int> numbers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,23 @@ int rand();
 // The next numbers.size() numbers of the sequence, in order: exactly what as many calls of
 // rand() would give, several times faster, for the long runs of draws of one picture.
 void rand(std::span<int> numbers);
+
+// The next numbers of the sequence, taken at once so that several threads can read them
+// in any order: take(n) hands out the next n numbers (rand() then goes on after them), and
+// read() gives any of them, exactly as n calls of rand() would have given them in turn.
+class Stream {
+public:
+    static Stream take(std::size_t count);
+
+    std::size_t size() const { return size_; }
+    // Numbers first ... first + numbers.size() − 1 of the stream, which must lie in it.
+    void read(std::size_t first, std::span<int> numbers) const;
+
+private:
+    std::vector<int> leading_; // numbers answered the ordinary way (a script, a first draw)
+    std::uint64_t state_ = 1;  // the state before the rest, which follows the sequence
+    std::size_t size_ = 0;
+};
 
 // For tests: rand() answers these numbers, in order, before it goes on with the sequence
 // where it stood; srand() or an empty list ends the script early.

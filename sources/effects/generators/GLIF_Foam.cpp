@@ -2,6 +2,9 @@
 
 #include "GLIFColorScheme.h"
 #include "GLIFDrawing.h"
+#include "GLIFParallel.h"
+#include "GLIFPixelCanvas.h"
+#include "GLIFRaster.h"
 
 #include "foundation/Random.h"
 
@@ -24,6 +27,11 @@ const GLIFInput foamInputs[] = {
 
 struct Atom {
     std::int64_t x, y, radius;
+};
+
+struct Layer {
+    QColor colour;
+    std::vector<QRectF> figures;
 };
 
 } // namespace
@@ -50,7 +58,6 @@ bool GLIF_Foam::drawCanvas(QPainter& painter, std::int64_t width, std::int64_t h
 void GLIF_Foam::foamGenerator(QPainter& painter, std::int64_t width, std::int64_t height, std::int64_t quantity,
                               std::int64_t size, std::int64_t quality, std::int64_t figure)
 {
-    drawBackgroundInRect(painter, QRectF(0, 0, static_cast<double>(width), static_cast<double>(height)));
     if (quantity >= maximumQuantity) {
         qWarning("GLIF_Foam: Error! Too many of spheres!");
         quantity = _quantity = maximumQuantity;
@@ -64,23 +71,63 @@ void GLIF_Foam::foamGenerator(QPainter& painter, std::int64_t width, std::int64_
         const int r = Random::rand();
         atom.radius = r % size;
     }
-    painter.setPen(Qt::NoPen);
+
+    // The layers: t = S, S − q, … while above 0, each in the scheme colour of 1 − t/S, with
+    // the figure of every atom whose radius was still above 0, shrunk by q. A radius that
+    // has just dropped to 0 or below still adds its figure; the drawing library draws it
+    // at its absolute size.
+    std::vector<Layer> layers;
     const double s = static_cast<double>(size);
     for (std::int64_t t = size; t > 0; t -= quality) {
-        QPainterPath layer = GLIFDrawing::windingPath();
+        Layer layer{computeSchemeColor(1 - static_cast<double>(t) / s, schemeKeyColor(), colorScheme()).toQColor(), {}};
         for (Atom& atom : atoms) {
             if (atom.radius <= 0)
                 continue;
             atom.radius -= quality;
-            // A radius that has just dropped to 0 or below still adds its figure; the
-            // drawing library draws it at its absolute size.
             const double r = static_cast<double>(atom.radius);
-            const QRectF square(static_cast<double>(atom.x) - r, static_cast<double>(atom.y) - r, 2 * r, 2 * r);
-            if (figure == 1)
-                layer.addRect(square);
-            else
-                layer.addEllipse(square);
+            layer.figures.emplace_back(static_cast<double>(atom.x) - r, static_cast<double>(atom.y) - r, 2 * r, 2 * r);
         }
-        painter.fillPath(layer, computeSchemeColor(1 - static_cast<double>(t) / s, schemeKeyColor(), colorScheme()).toQColor());
+        layers.push_back(std::move(layer));
     }
+
+    // Bands of rows are drawn in parallel, each with the figures that reach into it; a
+    // figure outside a band changes nothing of it, so the bands join into the picture one
+    // painter would have drawn.
+    QImage canvas = GLIFRaster::makeBitmap(width, height);
+    if (canvas.isNull())
+        return;
+    const std::int64_t bandRows = std::max<std::int64_t>(64, (height + 31) / 32);
+    const std::int64_t bands = (height + bandRows - 1) / bandRows;
+    const double fullHeight = static_cast<double>(height);
+    tbb::parallel_for(std::int64_t{0}, bands, [&](std::int64_t band) {
+        const std::int64_t firstRow = band * bandRows;
+        const std::int64_t rows = std::min(bandRows, height - firstRow);
+        QImage part(canvas.scanLine(static_cast<int>(firstRow)), static_cast<int>(width), static_cast<int>(rows),
+                    canvas.bytesPerLine(), canvas.format());
+        // The band's rows in drawing coordinates (y up), with a pixel to spare for the
+        // edges' antialiasing.
+        const double top = fullHeight - static_cast<double>(firstRow) + 1;
+        const double bottom = fullHeight - static_cast<double>(firstRow + rows) - 1;
+        QPainter bandPainter(&part);
+        GLIFDrawing::setDefaults(bandPainter);
+        bandPainter.translate(0, fullHeight - static_cast<double>(firstRow));
+        bandPainter.scale(1, -1);
+        drawBackgroundInRect(bandPainter, QRectF(0, 0, static_cast<double>(width), fullHeight));
+        bandPainter.setPen(Qt::NoPen);
+        for (const Layer& layer : layers) {
+            QPainterPath path = GLIFDrawing::windingPath();
+            for (const QRectF& square : layer.figures) {
+                const QRectF bounds = square.normalized();
+                if (bounds.bottom() < bottom || bounds.top() > top)
+                    continue;
+                if (figure == 1)
+                    path.addRect(square);
+                else
+                    path.addEllipse(square);
+            }
+            if (!path.isEmpty())
+                bandPainter.fillPath(path, layer.colour);
+        }
+    });
+    GLIFPixelCanvas::drawBitmap(painter, canvas);
 }

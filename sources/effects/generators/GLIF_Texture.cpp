@@ -6,7 +6,13 @@
 
 #include "foundation/Random.h"
 
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/parallel_for.h>
+#pragma pop_macro("emit")
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,21 +37,48 @@ inline std::int64_t wrapped(std::int64_t v, std::int64_t n)
     return v;
 }
 
-// Runs `steps` steps of a walk whose every step takes `perStep` numbers: the numbers are
-// drawn a block at a time, in order, and each step gets a pointer to its own.
+// Steps of the walk are handled in chunks; each chunk reads its numbers from the stream
+// a block at a time.
+constexpr std::int64_t chunkSteps = 1 << 20;
+constexpr std::int64_t blockSteps = 4096;
+
 template <class Step>
-void walkSteps(std::int64_t steps, int perStep, Step step)
+void forEachStepOfChunk(const Random::Stream& stream, int perStep, std::int64_t steps, std::int64_t chunk, Step step)
 {
-    constexpr std::int64_t block = 4096;
-    std::vector<int> numbers(static_cast<std::size_t>(block * perStep));
-    for (std::int64_t done = 0; done < steps; done += block) {
-        const std::int64_t count = std::min(block, steps - done);
-        Random::rand(std::span<int>(numbers.data(), static_cast<std::size_t>(count * perStep)));
-        const int* drawn = numbers.data();
-        for (std::int64_t i = 0; i < count; ++i, drawn += perStep)
-            step(drawn);
+    std::vector<int> numbers(static_cast<std::size_t>(blockSteps * perStep));
+    const std::int64_t end = std::min((chunk + 1) * chunkSteps, steps);
+    for (std::int64_t t = chunk * chunkSteps; t < end; t += blockSteps) {
+        const std::int64_t count = std::min(blockSteps, end - t);
+        stream.read(static_cast<std::size_t>(t * perStep), std::span<int>(numbers.data(), static_cast<std::size_t>(count * perStep)));
+        for (std::int64_t i = 0; i < count; ++i)
+            step(numbers.data() + i * perStep);
     }
 }
+
+std::int64_t floorMod(std::int64_t v, std::int64_t n)
+{
+    const std::int64_t r = v % n;
+    return r < 0 ? r + n : r;
+}
+
+// The visit counts in squares of 8 × 8 cells, so that a step to a neighbour mostly stays
+// in the same cache lines.
+class CountTable {
+public:
+    CountTable(std::int64_t w, std::int64_t h)
+        : blockRows_((h + 7) / 8), counts_(static_cast<std::size_t>((w + 7) / 8 * blockRows_ * 64), 0)
+    {
+    }
+    // Counts of 32 bits: a cell would need more than 500 million visits to overflow.
+    std::uint32_t& at(std::int64_t x, std::int64_t y)
+    {
+        return counts_[static_cast<std::size_t>((((x >> 3) * blockRows_ + (y >> 3)) << 6) | ((x & 7) << 3) | (y & 7))];
+    }
+
+private:
+    std::int64_t blockRows_;
+    std::vector<std::uint32_t> counts_;
+};
 
 } // namespace
 
@@ -122,42 +155,72 @@ void GLIF_Texture::walk(std::int64_t w, std::int64_t h, std::int64_t x, std::int
 {
     std::vector<double>& values = valueBuffer();
     values.assign(static_cast<std::size_t>(w * h), 0.0);
-    std::vector<std::int64_t> counts(static_cast<std::size_t>(w * h), 0);
-    std::int64_t* const count = counts.data();
+    CountTable counts(w, h);
     const std::int64_t steps = truncToInt64(static_cast<double>(w * h * _nIter) / 5.0);
     const std::int64_t type = _shapesType;
-    // The numbers of a step, in order: the increment, the move across, the move up or down.
-    if (type == 0) {
-        walkSteps(steps, 3, [&](const int* drawn) {
-            count[x * h + y] += drawn[0] % 5;
-            x = wrapped(x - 1 + drawn[1] % 3, w);
-            y = wrapped(y - 1 + drawn[2] % 3, h);
+    // The numbers of a step, in order: the increment, the move across, the move up or down
+    // (none for type 1, which climbs one row a step).
+    const int perStep = type == 1 ? 2 : 3;
+    const Random::Stream stream = Random::Stream::take(static_cast<std::size_t>(steps * perStep));
+    const std::int64_t chunks = (steps + chunkSteps - 1) / chunkSteps;
+    if (type == 0 || type == 1) {
+        // Each move adds −1, 0 or 1 to a coordinate (modulo the tile), so where a chunk
+        // starts is the start point plus the moves of the chunks before it: the chunks sum
+        // their moves, then walk, all in parallel. The counts only add up, in any order.
+        const bool climbs = type == 1;
+        std::vector<std::int64_t> across(static_cast<std::size_t>(chunks), 0), up(static_cast<std::size_t>(chunks), 0);
+        tbb::parallel_for(std::int64_t{0}, chunks, [&](std::int64_t chunk) {
+            std::int64_t dx = 0, dy = 0;
+            forEachStepOfChunk(stream, perStep, steps, chunk, [&](const int* drawn) {
+                dx += drawn[1] % 3 - 1;
+                dy += climbs ? 1 : drawn[2] % 3 - 1;
+            });
+            across[static_cast<std::size_t>(chunk)] = dx;
+            up[static_cast<std::size_t>(chunk)] = dy;
         });
-    } else if (type == 1) {
-        walkSteps(steps, 2, [&](const int* drawn) {
-            count[x * h + y] += drawn[0] % 5;
-            x = wrapped(x - 1 + drawn[1] % 3, w);
-            y = wrapped(y + 1, h);
+        std::vector<std::int64_t> startX(static_cast<std::size_t>(chunks)), startY(static_cast<std::size_t>(chunks));
+        for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
+            startX[static_cast<std::size_t>(chunk)] = x;
+            startY[static_cast<std::size_t>(chunk)] = y;
+            x = floorMod(x + across[static_cast<std::size_t>(chunk)], w);
+            y = floorMod(y + up[static_cast<std::size_t>(chunk)], h);
+        }
+        tbb::parallel_for(std::int64_t{0}, chunks, [&](std::int64_t chunk) {
+            std::int64_t cx = startX[static_cast<std::size_t>(chunk)];
+            std::int64_t cy = startY[static_cast<std::size_t>(chunk)];
+            forEachStepOfChunk(stream, perStep, steps, chunk, [&](const int* drawn) {
+                std::atomic_ref<std::uint32_t>(counts.at(cx, cy)).fetch_add(static_cast<std::uint32_t>(drawn[0] % 5), std::memory_order_relaxed);
+                cx = wrapped(cx - 1 + drawn[1] % 3, w);
+                cy = climbs ? wrapped(cy + 1, h) : wrapped(cy - 1 + drawn[2] % 3, h);
+            });
         });
     } else {
-        // The sideways sway 3·sin(y/d) of each row; a tile under 20 rows has none.
+        // The sideways sway 3·sin(y/d) of each row; a tile under 20 rows has none. The move
+        // across depends on the row, so this walk goes step after step.
         const std::int64_t d = h / 20;
         std::vector<double> sway(static_cast<std::size_t>(h), 0.0);
         if (d > 0)
             for (std::int64_t row = 0; row < h; ++row)
                 sway[static_cast<std::size_t>(row)] = 3 * std::sin(static_cast<double>(row) / static_cast<double>(d));
         const double dw = static_cast<double>(w);
-        walkSteps(steps, 3, [&](const int* drawn) {
-            count[x * h + y] += drawn[0] % 5;
-            const double moved =
-                static_cast<double>(drawn[1] % 3) + (static_cast<double>(x) + sway[static_cast<std::size_t>(y)]) - 1 + dw;
-            x = wrapped(truncToInt64(moved), w);
-            y = wrapped(y - 1 + drawn[2] % 3, h);
-        });
+        for (std::int64_t chunk = 0; chunk < chunks; ++chunk)
+            forEachStepOfChunk(stream, perStep, steps, chunk, [&](const int* drawn) {
+                counts.at(x, y) += static_cast<std::uint32_t>(drawn[0] % 5);
+                const double moved = static_cast<double>(drawn[1] % 3)
+                    + (static_cast<double>(x) + sway[static_cast<std::size_t>(y)]) - 1 + dw;
+                x = wrapped(truncToInt64(moved), w);
+                y = wrapped(y - 1 + drawn[2] % 3, h);
+            });
     }
-    const std::int64_t largest = *std::max_element(counts.begin(), counts.end());
+    std::uint32_t largest = 0;
+    for (std::int64_t x = 0; x < w; ++x)
+        for (std::int64_t y = 0; y < h; ++y)
+            largest = std::max(largest, counts.at(x, y));
     // With no count at all (no step, or only zero increments) every value is 0.
     const double divisor = largest > 0 ? static_cast<double>(largest) : 1.0;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        values[i] = static_cast<double>(counts[i]) / divisor;
+    tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, w, 16), [&](const tbb::blocked_range<std::int64_t>& columns) {
+        for (std::int64_t x = columns.begin(); x != columns.end(); ++x)
+            for (std::int64_t y = 0; y < h; ++y)
+                values[static_cast<std::size_t>(x * h + y)] = static_cast<double>(counts.at(x, y)) / divisor;
+    });
 }

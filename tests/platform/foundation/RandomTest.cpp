@@ -80,4 +80,28 @@ TEST(Random, AScriptIsAnsweredFirstThenTheSequenceGoesOn)
     EXPECT_EQ(Random::rand(), 16807) << "seeding ends the script";
 }
 
+TEST(Random, AStreamHoldsTheNextNumbersInAnyOrder)
+{
+    for (unsigned int seed : {1u, 0u, 2147483647u}) {
+        const std::vector<int> expected = draws(seed, 1003);
+        Random::srand(seed);
+        const Random::Stream stream = Random::Stream::take(1000);
+        EXPECT_EQ(Random::rand(), expected[1000]) << "the sequence goes on after the stream";
+        std::vector<int> read(1000);
+        // Read back to front, in pieces.
+        for (std::size_t first = 1000; first > 0; first -= 250)
+            stream.read(first - 250, std::span<int>(read).subspan(first - 250, 250));
+        EXPECT_EQ(read, std::vector<int>(expected.begin(), expected.begin() + 1000)) << "seed " << seed;
+    }
+    Random::srand(1);
+    Random::setScriptForTesting({4, 5});
+    const Random::Stream stream = Random::Stream::take(3);
+    std::vector<int> read(3);
+    stream.read(0, read);
+    EXPECT_EQ(read, (std::vector<int>{4, 5, 16807}));
+    EXPECT_EQ(Random::rand(), 282475249);
+    EXPECT_EQ(Random::Stream::take(0).size(), 0u);
+    EXPECT_EQ(Random::rand(), 1622650073) << "an empty stream takes nothing";
+}
+
 } // namespace
