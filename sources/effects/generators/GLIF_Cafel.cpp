@@ -57,27 +57,22 @@ public:
         return needed <= r0_ ? (r0_ - needed) / q_ : -1;
     }
 
-    // The last pass whose circle covers the pixel whole, with the centre of the pixel at the
-    // distance d; its circle covers the pixel whole when R ≥ d + 0.5 and in part, by
-    // R − d + 0.5, when less. −1 for none.
-    std::int64_t lastCirclePass(double d) const
+    // The last pass whose circle covers the pixel whole: the circle's edge, seen from the
+    // pixel, is nearly straight, and covers the pixel whole when it passes at least
+    // `reach` beyond the pixel's centre (0.5 when the edge runs along the pixel's sides,
+    // up to 0.71 when it runs along its diagonal). −1 for none.
+    std::int64_t lastCirclePass(double d, double reach) const
     {
-        if (static_cast<double>(r0_) < d + 0.5)
+        if (static_cast<double>(r0_) < d + reach)
             return -1;
-        std::int64_t pass = std::min(truncToInt64((static_cast<double>(r0_) - d - 0.5) / static_cast<double>(q_)), count_ - 1);
-        while (pass + 1 < count_ && static_cast<double>(radius(pass + 1)) >= d + 0.5)
+        std::int64_t pass = std::min(truncToInt64((static_cast<double>(r0_) - d - reach) / static_cast<double>(q_)), count_ - 1);
+        while (pass + 1 < count_ && static_cast<double>(radius(pass + 1)) >= d + reach)
             ++pass;
-        while (pass >= 0 && static_cast<double>(radius(pass)) < d + 0.5)
+        while (pass >= 0 && static_cast<double>(radius(pass)) < d + reach)
             --pass;
         return pass;
     }
-    // How much of the pixel at distance d the circle of that pass covers (0 … 1).
-    double circleCover(std::int64_t pass, double d) const
-    {
-        if (pass < 0 || pass >= count_)
-            return 0;
-        return std::clamp(static_cast<double>(radius(pass)) - d + 0.5, 0.0, 1.0);
-    }
+    std::int64_t count() const { return count_; }
 
 private:
     std::int64_t r0_, q_, count_;
@@ -97,20 +92,44 @@ std::uint32_t squarePixel(std::int64_t px, std::int64_t py, const std::vector<Fi
     return pixel;
 }
 
-// A circle's edge covers a pixel in part; the covering figures that come after the last
-// whole cover are laid over it in their drawing order.
+// How much of a pixel lies inside a straight edge at the signed distance s from its
+// centre (positive: the centre is inside), the edge's normal (a, b) folded to a ≥ b ≥ 0.
+double edgeCover(double s, double a, double b)
+{
+    const double reach = (a + b) / 2;
+    if (s >= reach)
+        return 1;
+    if (s <= -reach)
+        return 0;
+    if (b < 1e-12)
+        return s + 0.5;
+    const double flat = (a - b) / 2;
+    if (std::fabs(s) <= flat)
+        return 0.5 + s / a;
+    const double corner = (reach - std::fabs(s)) * (reach - std::fabs(s)) / (2 * a * b);
+    return s > 0 ? 1 - corner : corner;
+}
+
+// A circle's edge covers a pixel in part; the figures that cover it in part after the
+// last one that covers it whole are laid over that one in their drawing order.
 std::uint32_t circlePixel(std::int64_t px, std::int64_t py, const std::vector<Figure>& figures, const Passes& passes,
-                          std::vector<double>& distances, std::vector<std::int64_t>& lastPasses)
+                          std::vector<double>& distances, std::vector<std::int64_t>& lastPasses,
+                          std::vector<double>& normals)
 {
     const double cx = static_cast<double>(px) + 0.5;
     const double cy = static_cast<double>(py) + 0.5;
     std::int64_t bestPass = -1;
     std::size_t best = 0;
     for (std::size_t j = 0; j < figures.size(); ++j) {
-        const double dx = cx - static_cast<double>(figures[j].x);
-        const double dy = cy - static_cast<double>(figures[j].y);
-        distances[j] = std::sqrt(dx * dx + dy * dy);
-        lastPasses[j] = passes.lastCirclePass(distances[j]);
+        const double dx = std::fabs(cx - static_cast<double>(figures[j].x));
+        const double dy = std::fabs(cy - static_cast<double>(figures[j].y));
+        const double d = std::sqrt(dx * dx + dy * dy);
+        const double a = d > 0 ? std::max(dx, dy) / d : 1;
+        const double b = d > 0 ? std::min(dx, dy) / d : 0;
+        distances[j] = d;
+        normals[2 * j] = a;
+        normals[2 * j + 1] = b;
+        lastPasses[j] = passes.lastCirclePass(d, (a + b) / 2);
         if (lastPasses[j] >= 0 && lastPasses[j] >= bestPass) {
             bestPass = lastPasses[j];
             best = j;
@@ -120,21 +139,19 @@ std::uint32_t circlePixel(std::int64_t px, std::int64_t py, const std::vector<Fi
     if (bestPass >= 0)
         for (int c = 0; c < 4; ++c)
             colour[c] = static_cast<double>((figures[best].pixel >> (8 * c)) & 0xff);
-    const auto layOver = [&](const Figure& figure, double cover) {
-        if (cover <= 0)
-            return;
-        for (int c = 0; c < 4; ++c)
-            colour[c] = cover * static_cast<double>((figure.pixel >> (8 * c)) & 0xff) + (1 - cover) * colour[c];
-    };
-    // In the pass of the last whole cover, the later centres that cover the pixel in part;
-    // then in the next pass every centre that does.
-    for (std::size_t j = bestPass >= 0 ? best + 1 : 0; j < figures.size(); ++j)
-        if (lastPasses[j] + 1 == std::max<std::int64_t>(bestPass, 0))
-            layOver(figures[j], passes.circleCover(lastPasses[j] + 1, distances[j]));
-    if (bestPass >= 0)
-        for (std::size_t j = 0; j <= best; ++j)
-            if (lastPasses[j] == bestPass)
-                layOver(figures[j], passes.circleCover(bestPass + 1, distances[j]));
+    // A figure covers the pixel in part in at most the two passes after its last whole
+    // cover (the edge's reach is below 0.71 and the passes at least 1 apart).
+    for (std::int64_t pass = std::max<std::int64_t>(bestPass, 0); pass <= bestPass + 2 && pass < passes.count(); ++pass)
+        for (std::size_t j = pass == bestPass ? best + 1 : 0; j < figures.size(); ++j) {
+            if (pass <= lastPasses[j] || pass > lastPasses[j] + 2)
+                continue;
+            const double cover = edgeCover(static_cast<double>(passes.radius(pass)) - distances[j], normals[2 * j],
+                                           normals[2 * j + 1]);
+            if (cover <= 0)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                colour[c] = cover * static_cast<double>((figures[j].pixel >> (8 * c)) & 0xff) + (1 - cover) * colour[c];
+        }
     std::uint32_t pixel = 0;
     for (int c = 0; c < 4; ++c)
         pixel |= static_cast<std::uint32_t>(std::lround(colour[c])) << (8 * c);
@@ -219,13 +236,14 @@ QImage GLIF_Cafel::cafelGenerator(std::int64_t width, std::int64_t height, std::
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, height, 8), [&](const tbb::blocked_range<std::int64_t>& rows) {
         std::vector<double> distances(figures.size());
         std::vector<std::int64_t> lastPasses(figures.size());
+        std::vector<double> normals(2 * figures.size());
         for (std::int64_t row = rows.begin(); row != rows.end(); ++row) {
             // Drawing coordinates count y upwards from the bottom row.
             const std::int64_t py = height - 1 - row;
             auto* const line = reinterpret_cast<std::uint32_t*>(mosaic.scanLine(static_cast<int>(row)));
             for (std::int64_t px = 0; px < width; ++px)
                 line[px] = squares ? squarePixel(px, py, figures, passes)
-                                   : circlePixel(px, py, figures, passes, distances, lastPasses);
+                                   : circlePixel(px, py, figures, passes, distances, lastPasses, normals);
         }
     });
     return mosaic;
