@@ -83,10 +83,11 @@ PicturePtr GLIF_Biomorph::generate(std::int64_t width, std::int64_t height)
     std::vector<double>& values = valueBuffer();
     if (needsUpdateCashe() || values.size() != static_cast<std::size_t>(width * height))
         drawBiomorph(width, height, _iResolution, _dCReal, _dCImag);
-    // Pixels without a value stay transparent over the background.
+    // Pixels without a value show the background, or stay transparent without one.
     QImage bitmap = GLIFRaster::makeBitmap(width, height, GLIFRaster::Start::Unset);
-    GLIFRaster::colourise(bitmap, values, colorRangeMin(), colorRangeMax(), GLIFRaster::Unvalued::AboveOne);
-    return GLIFRaster::pictureOnBackground(bitmap, *this);
+    GLIFRaster::colourise(bitmap, values, colorRangeMin(), colorRangeMax(), GLIFRaster::Unvalued::AboveOne,
+                          GLIFRaster::backgroundPixel(*this));
+    return GLIFRaster::picture(bitmap);
 }
 
 // Fills the value buffer, column by column of points in parallel: a point's block of

@@ -82,18 +82,22 @@ PicturePtr GLIF_SandGlass::sandGlassGeneratorWidth(std::int64_t width, std::int6
     std::uint8_t* const bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
     const std::int64_t topOffset = height - 2 * h;
-    tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, h, 16), [&](const tbb::blocked_range<std::int64_t>& rows) {
-        for (std::int64_t y = rows.begin(); y != rows.end(); ++y) {
-            std::uint8_t* const upper = bits + (topOffset + y) * stride;
-            std::uint8_t* const lower = bits + (height - 1 - y) * stride;
-            for (std::int64_t x = 0; x < w; ++x) {
-                const std::uint32_t pixel = packedHue(levels[x * h + y] / 255, lo, hi);
-                std::memcpy(upper + 4 * (w + x), &pixel, 4);
-                std::memcpy(upper + 4 * (w - 1 - x), &pixel, 4);
-                std::memcpy(lower + 4 * (w + x), &pixel, 4);
-                std::memcpy(lower + 4 * (w - 1 - x), &pixel, 4);
-            }
-        }
+    // The levels are stored column by column and the pixels row by row: squares of 16 × 16
+    // keep both in the caches.
+    tbb::parallel_for(tbb::blocked_range2d<std::int64_t>(0, w, 64, 0, h, 64), [&](const tbb::blocked_range2d<std::int64_t>& tile) {
+        constexpr std::int64_t square = 16;
+        for (std::int64_t sx = tile.rows().begin(); sx < tile.rows().end(); sx += square)
+            for (std::int64_t sy = tile.cols().begin(); sy < tile.cols().end(); sy += square)
+                for (std::int64_t x = sx; x < std::min(sx + square, tile.rows().end()); ++x)
+                    for (std::int64_t y = sy; y < std::min(sy + square, tile.cols().end()); ++y) {
+                        const std::uint32_t pixel = packedHue(levels[x * h + y] / 255, lo, hi);
+                        std::uint8_t* const upper = bits + (topOffset + y) * stride;
+                        std::uint8_t* const lower = bits + (height - 1 - y) * stride;
+                        std::memcpy(upper + 4 * (w + x), &pixel, 4);
+                        std::memcpy(upper + 4 * (w - 1 - x), &pixel, 4);
+                        std::memcpy(lower + 4 * (w + x), &pixel, 4);
+                        std::memcpy(lower + 4 * (w - 1 - x), &pixel, 4);
+                    }
     });
     return GLIFRaster::picture(bitmap);
 }

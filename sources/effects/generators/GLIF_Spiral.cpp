@@ -43,10 +43,11 @@ PicturePtr GLIF_Spiral::generate(std::int64_t width, std::int64_t height)
     std::vector<double>& values = valueBuffer();
     if (needsUpdateCashe() || values.size() != static_cast<std::size_t>(width * height))
         computeRings(width, height);
-    // Pixels no ring reaches stay transparent over the background.
+    // Pixels no ring reaches show the background, or stay transparent without one.
     QImage bitmap = GLIFRaster::makeBitmap(width, height, GLIFRaster::Start::Unset);
-    GLIFRaster::colourise(bitmap, values, colorRangeMin(), colorRangeMax(), GLIFRaster::Unvalued::AboveOne);
-    return GLIFRaster::pictureOnBackground(bitmap, *this);
+    GLIFRaster::colourise(bitmap, values, colorRangeMin(), colorRangeMax(), GLIFRaster::Unvalued::AboveOne,
+                          GLIFRaster::backgroundPixel(*this));
+    return GLIFRaster::picture(bitmap);
 }
 
 // Ring r sets the pixels at r ± 0.71 from the centre (each coordinate is rounded), so only

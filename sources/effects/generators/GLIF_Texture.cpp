@@ -121,15 +121,28 @@ PicturePtr GLIF_Texture::textureGeneratorWidth(std::int64_t width, std::int64_t 
     if (compute)
         walk(w, h, startX % w, startY % h);
 
-    // The tile, row 0 at its top, coloured by the scheme.
+    // The tile, row 0 at its top, coloured by the scheme. The values are counts over the
+    // largest count, so there are few of them: their colours are worked out once.
     std::vector<std::uint32_t> tile(static_cast<std::size_t>(w * h));
     const double key = schemeKeyColor();
     const CIFColorScheme scheme = colorScheme();
     const double* const fractions = values.data();
+    const std::int64_t largest = _largestCount;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(largest + 1));
+    for (std::int64_t count = 0; count <= largest; ++count)
+        colours[static_cast<std::size_t>(count)] =
+            GLIFPixelCanvas::packedSchemeColor(static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(largest, 1)), key, scheme);
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, w, 16), [&](const tbb::blocked_range<std::int64_t>& columns) {
         for (std::int64_t c = columns.begin(); c != columns.end(); ++c)
-            for (std::int64_t r = 0; r < h; ++r)
-                tile[static_cast<std::size_t>(r * w + c)] = GLIFPixelCanvas::packedSchemeColor(fractions[c * h + r], key, scheme);
+            for (std::int64_t r = 0; r < h; ++r) {
+                const double value = fractions[c * h + r];
+                // The count the value stands for, when it is one of the kept run's.
+                const std::int64_t count = truncToInt64(value * static_cast<double>(largest) + 0.5);
+                const bool known = count >= 0 && count <= largest
+                    && static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(largest, 1)) == value;
+                tile[static_cast<std::size_t>(r * w + c)] =
+                    known ? colours[static_cast<std::size_t>(count)] : GLIFPixelCanvas::packedSchemeColor(value, key, scheme);
+            }
     });
 
     // Tiles are laid from the lower left corner: picture row R shows tile row
@@ -217,6 +230,7 @@ void GLIF_Texture::walk(std::int64_t w, std::int64_t h, std::int64_t x, std::int
         for (std::int64_t y = 0; y < h; ++y)
             largest = std::max(largest, counts.at(x, y));
     // With no count at all (no step, or only zero increments) every value is 0.
+    _largestCount = largest;
     const double divisor = largest > 0 ? static_cast<double>(largest) : 1.0;
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, w, 16), [&](const tbb::blocked_range<std::int64_t>& columns) {
         for (std::int64_t x = columns.begin(); x != columns.end(); ++x)

@@ -27,4 +27,6 @@ private:
     std::int64_t _shapesType = 0;
     std::int64_t _nIter = 0;
     std::int64_t _iTile = 0;
+    // The largest visit count of the last walk, by which its counts were divided.
+    std::int64_t _largestCount = 0;
 };

@@ -61,6 +61,22 @@ TEST(BiomorphTest, ValuesAndBlocks)
     EXPECT_EQ(runGenerator(fine, 200, 200, biomorph(0), 1), picture);
 }
 
+TEST(BiomorphTest, TheBackgroundShowsAsIfLaidUnderThePicture)
+{
+    // The background goes into the pixels without value in the same pass; that must be
+    // the picture of laying the transparent-holed bitmap over a filled background, also
+    // for a translucent background.
+    for (const QColor background : {QColor(161, 20, 32), QColor(10, 200, 30, 128)}) {
+        GLIF_Biomorph generator;
+        QVariantMap attributes = biomorph(2);
+        attributes.insert("GLIFBackgroundColor", background);
+        const QImage picture = runGenerator(generator, 120, 90, attributes, 1);
+        QImage holed = GLIFRaster::makeBitmap(120, 90);
+        GLIFRaster::colourise(holed, generator.GLIFPrefetchBuffer(), 0.0, 0.28, GLIFRaster::Unvalued::AboveOne);
+        EXPECT_EQ(picture, bitmapOf(GLIFRaster::pictureOnBackground(holed, generator))) << background.name(QColor::HexArgb).toStdString();
+    }
+}
+
 TEST(BiomorphTest, PointsOutsideBeforeTheFirstStepTakeTheValueOfTheFastestEscape)
 {
     // More than 1000 pixels from the centre column the real part starts beyond 10.
