@@ -118,6 +118,29 @@ TEST(StarDustTest, DrawsTheStartPointInEveryRun)
     EXPECT_EQ(picture.pixelColor(1, 1).alpha(), 0);
 }
 
+TEST(StarDustTest, TinyTilesGiveDefinedValues)
+{
+    // A tile under 20 rows has no sway (its divisor h div 20 is 0), a tile under 4 columns
+    // would step left of column 0, and a walk without steps has no largest count.
+    struct Case {
+        int width, height, iterations, type;
+    };
+    for (const Case c : {Case{3, 10, 100, 2}, Case{1, 1, 100, 2}, Case{2, 19, 7, 2}, Case{1, 1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " type " << c.type);
+        GLIF_Texture generator;
+        const QImage picture = runGenerator(generator, c.width, c.height, starDust(c.iterations, 1, c.type), 6);
+        ASSERT_EQ(picture.size(), QSize(c.width, c.height));
+        for (double value : generator.GLIFPrefetchBuffer()) {
+            EXPECT_GE(value, 0.0);
+            EXPECT_LE(value, 1.0);
+        }
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 255);
+    }
+    GLIF_Texture still;
+    runGenerator(still, 1, 1, starDust(1, 1, 0), 6);
+    EXPECT_EQ(still.GLIFPrefetchBuffer(), std::vector<double>{0.0}) << "no step: every value 0";
+}
+
 TEST(StarDustTest, TheWalkIsTheOneStepAfterStep)
 {
     // The walk runs in parallel chunks; the counts must be those of one walk step after
