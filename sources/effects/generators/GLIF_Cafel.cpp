@@ -9,7 +9,10 @@
 
 #include <QDebug>
 
+#pragma push_macro("emit")
+#undef emit
 #include <tbb/parallel_reduce.h>
+#pragma pop_macro("emit")
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +236,8 @@ QImage GLIF_Cafel::cafelGenerator(std::int64_t width, std::int64_t height, std::
     if (mosaic.isNull())
         return {};
     const bool squares = figure == 1;
+    std::uint8_t* const bits = mosaic.bits();
+    const qsizetype stride = mosaic.bytesPerLine();
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, height, 8), [&](const tbb::blocked_range<std::int64_t>& rows) {
         std::vector<double> distances(figures.size());
         std::vector<std::int64_t> lastPasses(figures.size());
@@ -240,7 +245,7 @@ QImage GLIF_Cafel::cafelGenerator(std::int64_t width, std::int64_t height, std::
         for (std::int64_t row = rows.begin(); row != rows.end(); ++row) {
             // Drawing coordinates count y upwards from the bottom row.
             const std::int64_t py = height - 1 - row;
-            auto* const line = reinterpret_cast<std::uint32_t*>(mosaic.scanLine(static_cast<int>(row)));
+            auto* const line = reinterpret_cast<std::uint32_t*>(bits + row * stride);
             for (std::int64_t px = 0; px < width; ++px)
                 line[px] = squares ? squarePixel(px, py, figures, passes)
                                    : circlePixel(px, py, figures, passes, distances, lastPasses, normals);

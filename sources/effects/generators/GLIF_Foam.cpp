@@ -99,11 +99,12 @@ void GLIF_Foam::foamGenerator(QPainter& painter, std::int64_t width, std::int64_
     const std::int64_t bandRows = std::max<std::int64_t>(64, (height + 31) / 32);
     const std::int64_t bands = (height + bandRows - 1) / bandRows;
     const double fullHeight = static_cast<double>(height);
+    std::uint8_t* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
     tbb::parallel_for(std::int64_t{0}, bands, [&](std::int64_t band) {
         const std::int64_t firstRow = band * bandRows;
         const std::int64_t rows = std::min(bandRows, height - firstRow);
-        QImage part(canvas.scanLine(static_cast<int>(firstRow)), static_cast<int>(width), static_cast<int>(rows),
-                    canvas.bytesPerLine(), canvas.format());
+        QImage part(bits + firstRow * stride, static_cast<int>(width), static_cast<int>(rows), stride, canvas.format());
         // The band's rows in drawing coordinates (y up), with a pixel to spare for the
         // edges' antialiasing.
         const double top = fullHeight - static_cast<double>(firstRow) + 1;
