@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -66,8 +67,14 @@ std::int64_t floorMod(std::int64_t v, std::int64_t n)
 class CountTable {
 public:
     CountTable(std::int64_t w, std::int64_t h)
-        : blockRows_((h + 7) / 8), counts_(static_cast<std::size_t>((w + 7) / 8 * blockRows_ * 64), 0)
+        : blockRows_((h + 7) / 8), size_(static_cast<std::size_t>((w + 7) / 8 * blockRows_ * 64)),
+          counts_(new std::uint32_t[size_])
     {
+        // Zeroed in parallel: a large table's first touch costs more than its counting.
+        std::uint32_t* const counts = counts_.get();
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, size_, 1 << 16), [counts](const tbb::blocked_range<std::size_t>& range) {
+            std::fill(counts + range.begin(), counts + range.end(), 0u);
+        });
     }
     // Counts of 32 bits: a cell would need more than 500 million visits to overflow.
     std::uint32_t& at(std::int64_t x, std::int64_t y)
@@ -75,9 +82,13 @@ public:
         return counts_[static_cast<std::size_t>((((x >> 3) * blockRows_ + (y >> 3)) << 6) | ((x & 7) << 3) | (y & 7))];
     }
 
+    // The largest count (the padding of the squares holds zeros).
+    std::uint32_t largest() const { return size_ == 0 ? 0 : *std::max_element(counts_.get(), counts_.get() + size_); }
+
 private:
     std::int64_t blockRows_;
-    std::vector<std::uint32_t> counts_;
+    std::size_t size_;
+    std::unique_ptr<std::uint32_t[]> counts_;
 };
 
 } // namespace
@@ -105,7 +116,8 @@ PicturePtr GLIF_Texture::textureGeneratorWidth(std::int64_t width, std::int64_t 
     const std::int64_t n = std::clamp<std::int64_t>(std::abs(_iTile), 1, 9);
     const std::int64_t w = width / n;
     const std::int64_t h = height / n;
-    QImage canvas = GLIFRaster::makeBitmap(width, height);
+    // The tiles cover every pixel, unless there is no tile at all.
+    QImage canvas = GLIFRaster::makeBitmap(width, height, w < 1 || h < 1 ? GLIFRaster::Start::Transparent : GLIFRaster::Start::Unset);
     if (canvas.isNull())
         return nullptr;
     std::vector<double>& values = valueBuffer();
@@ -123,23 +135,25 @@ PicturePtr GLIF_Texture::textureGeneratorWidth(std::int64_t width, std::int64_t 
 
     // The tile, row 0 at its top, coloured by the scheme. The values are counts over the
     // largest count, so there are few of them: their colours are worked out once.
-    std::vector<std::uint32_t> tile(static_cast<std::size_t>(w * h));
+    std::unique_ptr<std::uint32_t[]> tile(new std::uint32_t[static_cast<std::size_t>(w * h)]);
     const double key = schemeKeyColor();
     const CIFColorScheme scheme = colorScheme();
     const double* const fractions = values.data();
     const std::int64_t largest = _largestCount;
-    std::vector<std::uint32_t> colours(static_cast<std::size_t>(largest + 1));
-    for (std::int64_t count = 0; count <= largest; ++count)
-        colours[static_cast<std::size_t>(count)] =
-            GLIFPixelCanvas::packedSchemeColor(static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(largest, 1)), key, scheme);
+    std::vector<double> countValues(static_cast<std::size_t>(largest + 1));
+    std::vector<std::uint32_t> colours(countValues.size());
+    for (std::int64_t count = 0; count <= largest; ++count) {
+        const double value = static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(largest, 1));
+        countValues[static_cast<std::size_t>(count)] = value;
+        colours[static_cast<std::size_t>(count)] = GLIFPixelCanvas::packedSchemeColor(value, key, scheme);
+    }
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, w, 16), [&](const tbb::blocked_range<std::int64_t>& columns) {
         for (std::int64_t c = columns.begin(); c != columns.end(); ++c)
             for (std::int64_t r = 0; r < h; ++r) {
                 const double value = fractions[c * h + r];
                 // The count the value stands for, when it is one of the kept run's.
                 const std::int64_t count = truncToInt64(value * static_cast<double>(largest) + 0.5);
-                const bool known = count >= 0 && count <= largest
-                    && static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(largest, 1)) == value;
+                const bool known = count >= 0 && count <= largest && countValues[static_cast<std::size_t>(count)] == value;
                 tile[static_cast<std::size_t>(r * w + c)] =
                     known ? colours[static_cast<std::size_t>(count)] : GLIFPixelCanvas::packedSchemeColor(value, key, scheme);
             }
@@ -152,7 +166,7 @@ PicturePtr GLIF_Texture::textureGeneratorWidth(std::int64_t width, std::int64_t 
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, height, 32), [&](const tbb::blocked_range<std::int64_t>& rows) {
         for (std::int64_t row = rows.begin(); row != rows.end(); ++row) {
             const std::int64_t r = h - 1 - (height - 1 - row) % h;
-            const std::uint32_t* const source = tile.data() + r * w;
+            const std::uint32_t* const source = tile.get() + r * w;
             std::uint8_t* const line = bits + row * stride;
             for (std::int64_t x = 0; x < width; x += w)
                 std::memcpy(line + 4 * x, source, static_cast<std::size_t>(4 * std::min(w, width - x)));
@@ -167,7 +181,8 @@ PicturePtr GLIF_Texture::textureGeneratorWidth(std::int64_t width, std::int64_t 
 void GLIF_Texture::walk(std::int64_t w, std::int64_t h, std::int64_t x, std::int64_t y)
 {
     std::vector<double>& values = valueBuffer();
-    values.assign(static_cast<std::size_t>(w * h), 0.0);
+    // Every value is written below.
+    values.resize(static_cast<std::size_t>(w * h));
     CountTable counts(w, h);
     const std::int64_t steps = truncToInt64(static_cast<double>(w * h * _nIter) / 5.0);
     const std::int64_t type = _shapesType;
@@ -225,10 +240,7 @@ void GLIF_Texture::walk(std::int64_t w, std::int64_t h, std::int64_t x, std::int
                 y = wrapped(y - 1 + drawn[2] % 3, h);
             });
     }
-    std::uint32_t largest = 0;
-    for (std::int64_t x = 0; x < w; ++x)
-        for (std::int64_t y = 0; y < h; ++y)
-            largest = std::max(largest, counts.at(x, y));
+    const std::uint32_t largest = counts.largest();
     // With no count at all (no step, or only zero increments) every value is 0.
     _largestCount = largest;
     const double divisor = largest > 0 ? static_cast<double>(largest) : 1.0;
