@@ -146,6 +146,11 @@ TEST(RasterGeneratorsTest, AnySizeGivesAPictureOfThatSize)
                     attributes.insert(key, 1e9);
             EXPECT_EQ(runGenerator(*generator, size.width(), size.height(), attributes, 5).size(), size);
         }
+        // Sides below 1 or above 16000 give no picture.
+        auto generator = GLIFGeneratorClasses::make(QString::fromLatin1(name));
+        const QVariantMap attributes = defaultsOf(*generator);
+        EXPECT_TRUE(runGenerator(*generator, 0, 5, attributes, 5).isNull()) << name;
+        EXPECT_TRUE(runGenerator(*generator, 16001, 1, attributes, 5).isNull()) << name;
     }
 }
 
