@@ -125,7 +125,7 @@ TEST(StarDustTest, TinyTilesGiveDefinedValues)
     struct Case {
         int width, height, iterations, type;
     };
-    for (const Case c : {Case{3, 10, 100, 2}, Case{1, 1, 100, 2}, Case{2, 19, 7, 2}, Case{1, 1, 1, 0}}) {
+    for (const Case c : {Case{3, 10, 100, 2}, Case{1, 1, 100, 2}, Case{2, 19, 7, 2}, Case{3, 40, 100, 2}, Case{1, 1, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " type " << c.type);
         GLIF_Texture generator;
         const QImage picture = runGenerator(generator, c.width, c.height, starDust(c.iterations, 1, c.type), 6);
