@@ -1,7 +1,8 @@
 // The generators at 1000 × 1000 and 3000 × 3000 pixels with their default values: a run
 // that computes (a new seed each time) and a run that only recolours a cached raster
-// generator's values (the hue range changes, nothing else). A vector generator's run
-// records its drawing and rasterises the recording, as showing the picture does.
+// generator's values (the hue range, or the key hue, changes, nothing else). A vector
+// generator's run records its drawing and rasterises the recording, as showing the picture
+// does.
 
 #include "GLIFAttributes.h"
 #include "GLIFGeneratorClasses.h"
@@ -9,6 +10,8 @@
 #include "foundation/Random.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRadialGradient>
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +25,27 @@ struct Variant {
     QVariantMap overrides;
 };
 
+// A brush for the brush generator: a soft disc of 128 × 128, about the size of the brushes
+// that ship.
+PicturePtr benchBrush()
+{
+    QImage brush(128, 128, QImage::Format_RGBA8888_Premultiplied);
+    brush.fill(Qt::transparent);
+    QPainter painter(&brush);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient fade(64, 64, 64);
+    fade.setColorAt(0, Qt::white);
+    fade.setColorAt(1, Qt::transparent);
+    painter.fillRect(brush.rect(), fade);
+    painter.end();
+    return Picture::fromImage(brush);
+}
+
 QVariantMap attributesFor(const GLIFCoreObject& generator, const QVariantMap& overrides)
 {
     QVariantMap attributes = GLIFAttributes::defaults(generator.GLIFQueryAttributes());
+    if (generator.className() == QLatin1String("GLIF_Dabs"))
+        attributes.insert(QStringLiteral("GLIFBrush"), QVariant::fromValue(benchBrush()));
     for (auto i = overrides.cbegin(); i != overrides.cend(); ++i)
         attributes.insert(i.key(), i.value());
     return attributes;
@@ -56,10 +77,14 @@ void recolouring(benchmark::State& state, const Variant& variant)
     const std::int64_t side = state.range(0);
     Random::srand(7);
     generator->GLIFOutputImage(nullptr, side, side, attributes);
+    // A change of the hue range recolours; Star Dust has none and recolours on its key hue.
+    const QString colourKey = generator->GLIFQueryInputKeys().contains(QStringLiteral("GLIFColorRangeMax"))
+        ? QStringLiteral("GLIFColorRangeMax")
+        : QStringLiteral("GLIFSchemeKeyColor");
     const double ends[] = {0.6, 0.9};
     int turn = 0;
     for (auto _ : state) {
-        attributes.insert(QStringLiteral("GLIFColorRangeMax"), ends[turn++ & 1]);
+        attributes.insert(colourKey, ends[turn++ & 1]);
         Random::srand(7);
         benchmark::DoNotOptimize(generator->GLIFOutputImage(nullptr, side, side, attributes));
     }

@@ -3,11 +3,15 @@
 // writes the picture as PNG or PDF.
 //
 //   glif-render GLIF_Plasma --size 1000x800 --seed 42 --attr GLIFShapesType=2 --out plasma.png
+//
+// The brush generator takes its brush from --brush FILE, else the resources' first brush
+// ("Stroke 1" in "Brushes"), else a round brush of its own.
 
 #include "GLIFAttributes.h"
 #include "GLIFGeneratorClasses.h"
 
 #include "foundation/Random.h"
+#include "foundation/ResourceLocator.h"
 #include "graphics/ImageRep.h"
 #include "graphics/Picture.h"
 
@@ -20,6 +24,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -29,7 +35,8 @@ int usage(const char* message)
     if (message)
         std::fprintf(stderr, "glif-render: %s\n", message);
     std::fprintf(stderr,
-                 "usage: glif-render NAME [--size WxH] [--seed N] [--attr KEY=VALUE]... --out FILE.png|FILE.pdf\n"
+                 "usage: glif-render NAME [--size WxH] [--seed N] [--attr KEY=VALUE]... [--brush FILE]\n"
+                 "                   --out FILE.png|FILE.pdf\n"
                  "       glif-render --list\n"
                  "VALUE is a number, YES/NO, or a colour #RRGGBB or #AARRGGBB.\n");
     return 2;
@@ -51,6 +58,33 @@ QVariant parseValue(const QString& text)
         return whole;
     const double real = text.toDouble(&ok);
     return ok ? QVariant(real) : QVariant();
+}
+
+// A round brush, opaque in the middle and fading out to its edge.
+PicturePtr roundBrush()
+{
+    QImage brush(96, 96, canvasFormat);
+    brush.fill(Qt::transparent);
+    for (int y = 0; y < brush.height(); ++y)
+        for (int x = 0; x < brush.width(); ++x) {
+            const double dx = (x + 0.5 - 48) / 48;
+            const double dy = (y + 0.5 - 48) / 48;
+            const double fade = std::clamp(1.5 * (1 - std::sqrt(dx * dx + dy * dy)), 0.0, 1.0);
+            brush.setPixelColor(x, y, QColor::fromRgbF(fade, fade, fade, fade));
+        }
+    return Picture::fromImage(brush);
+}
+
+PicturePtr brushFor(const QString& file, QString* error)
+{
+    if (!file.isEmpty())
+        return Picture::fromFile(file, error);
+    const QString resource = ResourceLocator::pathForResource(QStringLiteral("Stroke 1"), QStringLiteral("png"),
+                                                              QStringLiteral("Brushes"));
+    if (!resource.isEmpty())
+        if (PicturePtr brush = Picture::fromFile(resource))
+            return brush;
+    return roundBrush();
 }
 
 bool writePDF(const Picture& picture, const QString& path)
@@ -96,6 +130,7 @@ int main(int argc, char* argv[])
     std::int64_t width = 640, height = 480;
     unsigned seed = 1;
     QString out;
+    QString brushFile;
     QVariantMap attributes = GLIFAttributes::defaults(generator->GLIFQueryAttributes());
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
@@ -117,6 +152,8 @@ int main(int argc, char* argv[])
             if (!parsed.isValid())
                 return usage("--attr takes KEY=VALUE");
             attributes.insert(value.left(equals), parsed);
+        } else if (option == QLatin1String("--brush")) {
+            brushFile = value;
         } else if (option == QLatin1String("--out")) {
             out = value;
         } else {
@@ -128,6 +165,15 @@ int main(int argc, char* argv[])
         && !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return usage("--out takes a .png or .pdf file");
 
+    if (name == QLatin1String("GLIF_Dabs")) {
+        QString error;
+        const PicturePtr brush = brushFor(brushFile, &error);
+        if (!brush) {
+            std::fprintf(stderr, "glif-render: %s\n", qPrintable(error));
+            return 1;
+        }
+        attributes.insert(QStringLiteral("GLIFBrush"), QVariant::fromValue(brush));
+    }
     attributes.insert(QStringLiteral("GLIFRandomSeed"), seed);
     QElapsedTimer timer;
     timer.start();

@@ -12,6 +12,14 @@
 #include "GLIF_Triangles.h"
 #include "GLIF_TwistPolygons.h"
 #include "GLIF_TwistedSquares.h"
+#include "GLIF_Biomorph.h"
+#include "GLIF_Cafel.h"
+#include "GLIF_CircleRipples.h"
+#include "GLIF_Dabs.h"
+#include "GLIF_Foam.h"
+#include "GLIF_SandGlass.h"
+#include "GLIF_Spiral.h"
+#include "GLIF_Texture.h"
 
 namespace {
 
@@ -39,6 +47,14 @@ const GeneratorClass generatorClasses[] = {
     {"GLIF_Shapes", &makeGenerator<GLIF_Shapes>},
     {"GLIF_StarField", &makeGenerator<GLIF_StarField>},
     {"GLIF_Triangles", &makeGenerator<GLIF_Triangles>},
+    {"GLIF_Biomorph", &makeGenerator<GLIF_Biomorph>},
+    {"GLIF_Cafel", &makeGenerator<GLIF_Cafel>},
+    {"GLIF_CircleRipples", &makeGenerator<GLIF_CircleRipples>},
+    {"GLIF_Dabs", &makeGenerator<GLIF_Dabs>},
+    {"GLIF_Foam", &makeGenerator<GLIF_Foam>},
+    {"GLIF_SandGlass", &makeGenerator<GLIF_SandGlass>},
+    {"GLIF_Spiral", &makeGenerator<GLIF_Spiral>},
+    {"GLIF_Texture", &makeGenerator<GLIF_Texture>},
 };
 
 } // namespace

@@ -40,7 +40,7 @@ namespace {
 // Everything comes by value, so that the pixel stores cannot make the compiler reload it.
 template <Unvalued unvalued>
 void colouriseBlock(const double* values, qsizetype columnHeight, std::uint8_t* bits, qsizetype stride, int x0,
-                    int x1, int y0, int y1, double lo, double hi)
+                    int x1, int y0, int y1, double lo, double hi, std::uint32_t unvaluedPixel)
 {
     constexpr int square = 16;
     for (int sy = y0; sy < y1; sy += square) {
@@ -57,7 +57,7 @@ void colouriseBlock(const double* values, qsizetype columnHeight, std::uint8_t* 
                         valued = value <= 1.0;
                     else if constexpr (unvalued == Unvalued::NotPositive)
                         valued = value > 0.0 && value <= 1.0;
-                    const std::uint32_t packed = valued ? packedHue(value, lo, hi) : 0u;
+                    const std::uint32_t packed = valued ? packedHue(value, lo, hi) : unvaluedPixel;
                     std::memcpy(pixel + y * stride, &packed, sizeof packed);
                 }
             }
@@ -66,7 +66,7 @@ void colouriseBlock(const double* values, qsizetype columnHeight, std::uint8_t* 
 }
 
 template <Unvalued unvalued>
-void colouriseTiles(QImage& bitmap, const double* values, double lo, double hi)
+void colouriseTiles(QImage& bitmap, const double* values, double lo, double hi, std::uint32_t unvaluedPixel)
 {
     const qsizetype height = bitmap.height();
     const qsizetype stride = bitmap.bytesPerLine();
@@ -74,22 +74,38 @@ void colouriseTiles(QImage& bitmap, const double* values, double lo, double hi)
     tbb::parallel_for(tbb::blocked_range2d<int>(0, bitmap.width(), 128, 0, bitmap.height(), 128),
                       [=](const tbb::blocked_range2d<int>& tile) {
                           colouriseBlock<unvalued>(values, height, bits, stride, tile.rows().begin(), tile.rows().end(),
-                                                   tile.cols().begin(), tile.cols().end(), lo, hi);
+                                                   tile.cols().begin(), tile.cols().end(), lo, hi, unvaluedPixel);
                       });
 }
 
 } // namespace
 
-void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued)
+void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued,
+               std::uint32_t unvaluedPixel)
 {
     if (bitmap.isNull()
         || values.size() < static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height()))
         return;
     switch (unvalued) {
-    case Unvalued::None: colouriseTiles<Unvalued::None>(bitmap, values.data(), lo, hi); break;
-    case Unvalued::AboveOne: colouriseTiles<Unvalued::AboveOne>(bitmap, values.data(), lo, hi); break;
-    case Unvalued::NotPositive: colouriseTiles<Unvalued::NotPositive>(bitmap, values.data(), lo, hi); break;
+    case Unvalued::None: colouriseTiles<Unvalued::None>(bitmap, values.data(), lo, hi, unvaluedPixel); break;
+    case Unvalued::AboveOne: colouriseTiles<Unvalued::AboveOne>(bitmap, values.data(), lo, hi, unvaluedPixel); break;
+    case Unvalued::NotPositive:
+        colouriseTiles<Unvalued::NotPositive>(bitmap, values.data(), lo, hi, unvaluedPixel);
+        break;
     }
+}
+
+std::uint32_t backgroundPixel(const GLIFCoreObject& generator)
+{
+    if (!generator.usesBackColor() || !generator.backColor().isValid())
+        return 0;
+    QImage pixel = makeBitmap(1, 1);
+    QPainter painter(&pixel);
+    generator.drawBackgroundInRect(painter, QRectF(0, 0, 1, 1));
+    painter.end();
+    std::uint32_t packed;
+    std::memcpy(&packed, pixel.constBits(), sizeof packed);
+    return packed;
 }
 
 PicturePtr picture(const QImage& bitmap)

@@ -30,10 +30,16 @@ enum class Unvalued {
 double noValueMarker();
 
 // Writes every pixel (x, y) of the bitmap from the buffer entry x × height + y, a
-// position in the hue range lo..hi, or transparent for an entry without value, in
-// parallel over tiles; the bitmap's earlier pixels do not matter. The buffer holds one
-// entry per pixel of the bitmap.
-void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued);
+// position in the hue range lo..hi, or `unvaluedPixel` (a packed pixel; transparent
+// unless given) for an entry without value, in parallel over tiles; the bitmap's earlier
+// pixels do not matter. The buffer holds one entry per pixel of the bitmap.
+void colourise(QImage& bitmap, const std::vector<double>& values, double lo, double hi, Unvalued unvalued,
+               std::uint32_t unvaluedPixel = 0);
+
+// The packed pixel that filling with the generator's background leaves on a canvas
+// bitmap; transparent when its background is off. Colourising with it gives, in one
+// pass, the picture pictureOnBackground() lays (the hue pixels are opaque).
+std::uint32_t backgroundPixel(const GLIFCoreObject& generator);
 
 // The finished picture: the bitmap as it is, or laid by source-over on the generator's
 // background (when its background is on). Null when a bitmap could not be allocated.
