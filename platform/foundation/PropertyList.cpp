@@ -77,13 +77,18 @@ QVariant toVariant(plist_t node, QString* error)
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // Read with its length: a string may hold a NUL character (written as "&#0;"), on
+        // which the library's copying getter stops the whole program.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (length > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            break;
+        return QString::fromUtf8(text ? text : "", text ? static_cast<qsizetype>(length) : 0);
+    }
     case PLIST_KEY: {
         char* text = nullptr;
-        if (plist_get_node_type(node) == PLIST_KEY)
-            plist_get_key_val(node, &text);
-        else
-            plist_get_string_val(node, &text);
+        plist_get_key_val(node, &text);
         const QString value = QString::fromUtf8(text ? text : "");
         std::free(text);
         return value;

@@ -1,5 +1,7 @@
 #include "graphics/ImageRep.h"
 
+#include "graphics/PdfProbe.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -239,6 +241,8 @@ VectorImageRep::VectorImageRep(std::shared_ptr<PdfSource> pdf, const QSizeF& siz
 
 std::shared_ptr<VectorImageRep> VectorImageRep::fromPDF(const QByteArray& pdf, QString* error)
 {
+    if (!PdfProbe::check(pdf, error))
+        return nullptr;
     auto source = std::make_shared<PdfSource>();
     source->bytes = pdf;
     source->buffer.setData(source->bytes);

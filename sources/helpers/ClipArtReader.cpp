@@ -101,16 +101,24 @@ PicturePtr loadHemeraImage2(const QString& path, QString* error)
         setError(error, QStringLiteral("The clip-art file \"%1\" is too large.").arg(info.fileName()));
         return nullptr;
     }
-    const QByteArray bytes = file.read(ClipArt::maximumFileSize);
+    return ClipArt::pictureFromData(file.read(ClipArt::maximumFileSize), info.fileName(), error);
+}
+
+PicturePtr ClipArt::pictureFromData(const QByteArray& bytes, const QString& fileName, QString* error)
+{
+    if (bytes.size() > ClipArt::maximumFileSize) {
+        setError(error, QStringLiteral("The clip-art file \"%1\" is too large.").arg(fileName));
+        return nullptr;
+    }
     const auto* head = reinterpret_cast<const uchar*>(bytes.constData());
     if (bytes.size() < ClipArt::headerSize || !std::equal(signature.begin(), signature.end(), head)) {
-        setError(error, QStringLiteral("\"%1\" is not a clip-art file.").arg(info.fileName()));
+        setError(error, QStringLiteral("\"%1\" is not a clip-art file.").arg(fileName));
         return nullptr;
     }
     const QByteArray pictureBlock = blockView(bytes, 3);
     const QByteArray maskBlock = blockView(bytes, 5);
     if (pictureBlock.isNull() || maskBlock.isNull()) {
-        setError(error, QStringLiteral("The clip-art file \"%1\" is damaged.").arg(info.fileName()));
+        setError(error, QStringLiteral("The clip-art file \"%1\" is damaged.").arg(fileName));
         return nullptr;
     }
 
@@ -118,7 +126,7 @@ PicturePtr loadHemeraImage2(const QString& path, QString* error)
     const PicturePtr picture = Picture::fromData(pictureBlock, &decodeError);
     if (!picture) {
         setError(error, QStringLiteral("The picture of the clip-art file \"%1\" cannot be read. %2")
-                            .arg(info.fileName(), decodeError));
+                            .arg(fileName, decodeError));
         return nullptr;
     }
     const PicturePtr mask = Picture::fromData(maskBlock);
@@ -129,7 +137,7 @@ PicturePtr loadHemeraImage2(const QString& path, QString* error)
     // The picture stretched over the mask's pixels, then cut out by the mask's grey value.
     QImage cutOut = picture->renderedImage(alpha.size());
     if (cutOut.isNull()) {
-        setError(error, QStringLiteral("The clip-art file \"%1\" cannot be drawn.").arg(info.fileName()));
+        setError(error, QStringLiteral("The clip-art file \"%1\" cannot be drawn.").arg(fileName));
         return nullptr;
     }
     {

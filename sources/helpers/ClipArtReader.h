@@ -25,6 +25,10 @@ QStringList folders();
 // Replaces the folders searched (tests); an empty list restores the standard ones.
 void setFoldersForTesting(const QStringList& folders);
 
+// The picture of a clip-art file's bytes, as loadHemeraImage2 reads it; `fileName` names the
+// file in messages.
+PicturePtr pictureFromData(const QByteArray& bytes, const QString& fileName, QString* error = nullptr);
+
 } // namespace ClipArt
 
 // Reads a clip-art file: a picture of the mask's size whose colour is the picture's (stretched

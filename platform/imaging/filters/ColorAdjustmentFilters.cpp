@@ -120,8 +120,9 @@ CIImagePtr buildColorPolynomial(const CIFilterValues& in)
     return applyPerPixel(kColorPolynomial, image, p);
 }
 
-// A filter of one number that is the identity at `identity`.
-template <const CIColorKernel<float>& kernel, const char* key, double identity>
+// A filter of one number that is the identity at `identity` (a whole number: not every
+// compiler takes floating-point template arguments yet).
+template <const CIColorKernel<float>& kernel, const char* key, int identity>
 CIImagePtr buildScalar(const CIFilterValues& in)
 {
     const CIImagePtr image = in.image(kCIInputImageKey);
@@ -225,14 +226,14 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
         .displayName = QStringLiteral("Exposure Adjust"),
         .categories = adjustmentCategories(true),
         .inputs = {CIFilterInput::image(), scalarInput(kEV, "EV", 0.0).slider(-10, 10).identity(0)},
-        .build = buildScalar<kExposure, kEV, 0.0>,
+        .build = buildScalar<kExposure, kEV, 0>,
     });
     registry.add({
         .name = QStringLiteral("CIGammaAdjust"),
         .displayName = QStringLiteral("Gamma Adjust"),
         .categories = adjustmentCategories(),
         .inputs = {CIFilterInput::image(), scalarInput(kPower, "Power", 1.0).slider(0.25, 4).identity(1)},
-        .build = buildScalar<kGamma, kPower, 1.0>,
+        .build = buildScalar<kGamma, kPower, 1>,
     });
     registry.add({
         .name = QStringLiteral("CIHueAdjust"),
@@ -242,7 +243,7 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
                    CIFilterInput::number(QLatin1String(kAngle), QStringLiteral("Angle"), kCIAttributeTypeAngle, 0.0)
                        .slider(-std::numbers::pi, std::numbers::pi)
                        .identity(0)},
-        .build = buildScalar<kHue, kAngle, 0.0>,
+        .build = buildScalar<kHue, kAngle, 0>,
     });
     registry.add({
         .name = QStringLiteral("CILinearToSRGBToneCurve"),
@@ -275,7 +276,7 @@ void registerColorAdjustmentFilters(FilterRegistry& registry)
         .displayName = QStringLiteral("Vibrance"),
         .categories = adjustmentCategories(),
         .inputs = {CIFilterInput::image(), scalarInput(kAmount, "Amount", 0.0).range(-1, 1).slider(-1, 1).identity(0)},
-        .build = buildScalar<kVibrance, kAmount, 0.0>,
+        .build = buildScalar<kVibrance, kAmount, 0>,
     });
     registry.add({
         .name = QStringLiteral("CIWhitePointAdjust"),

@@ -83,6 +83,20 @@ TEST(PropertyList, DamagedInputFailsWithAMessage)
     }
 }
 
+TEST(PropertyList, AStringHoldingANulByteReads)
+{
+    // The library's own string getter aborts the whole process on such a string.
+    const QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                      "<key>title</key><string>Gold ")
+        + QByteArray(3, '\0') + QByteArray("leaf</string></dict></plist>");
+    QString error;
+    const QVariant value = PropertyList::fromXml(xml, &error);
+    if (value.isValid())
+        EXPECT_TRUE(value.toMap().value("title").toString().startsWith(QStringLiteral("Gold")));
+    else
+        EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(PropertyList, FilesAndUnwritableValues)
 {
     QTemporaryDir dir;
