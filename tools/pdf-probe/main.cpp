@@ -17,9 +17,18 @@ int main(int argc, char* argv[])
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return 1;
+    // A pipe hands its bytes over in pieces: read until its end.
     constexpr qint64 maximumBytes = 256LL * 1024 * 1024;
-    const QByteArray bytes = input.read(maximumBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > maximumBytes)
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = input.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > maximumBytes)
+            return 1;
+    }
+    if (bytes.isEmpty())
         return 1;
 
     QBuffer buffer;
