@@ -60,8 +60,6 @@ public:
     void setPicture(const PicturePtr& picture, bool withUndo) override;
     // The undo and redo step of setPicture: the picture comes back as the document's.
     void undoActionForSetPicture(const PicturePtr& picture);
-    void rotateImageClockwise(bool clockwise) override;
-    void flipImageHorizontally(bool horizontally) override;
     // Dropped picture data wins over a named picture; a file is read when neither gives one.
     void concludeDragOperation(const QMimeData& data) override;
 

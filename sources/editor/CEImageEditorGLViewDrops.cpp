@@ -4,11 +4,9 @@
 #include "CEImageEditorGLView.h"
 
 #include "BitmapDrawing.h"
-#include "EditorDrops.h"
 #include "ICoreImageFilter.h"
 #include "IEditorDocument.h"
 #include "IWindowController.h"
-#include "ImageExtensions.h"
 
 #include "foundation/UndoManager.h"
 
@@ -17,24 +15,10 @@
 
 void CEImageEditorGLView::concludeDragOperation(const QMimeData& data)
 {
-    if (const std::optional<QColor> color = EditorDrops::droppedColor(data)) {
-        backColor_ = *color;
-        update();
-    }
-    if (!document_ || !controller_)
+    const PicturePtr rasterized = droppedPicture(data, false);
+    if (!rasterized)
         return;
-    const EditorDrops::DroppedPicture dropped = EditorDrops::loadPicture(data, EditorDrops::Preference::pictureData);
-    const PicturePtr rasterized = dropped.picture ? rasterizeImage(dropped.picture) : nullptr;
-    if (!rasterized) {
-        if (!dropped.error.isEmpty())
-            controller_->reportError(QCoreApplication::translate("Editor", "The picture could not be dropped."),
-                                     dropped.error);
-        return;
-    }
-
-    if (controller_->photoEffectType() == photoEffectGenerators)
-        controller_->includeFilters();
-    document_->setDPIFactor(lumitrope::dpiFactor(dropped.picture));
+    document_->setDPIFactor(droppedDPIFactor_);
     controller_->resetMultiPointsForSize(rasterized->size());
     setPicture(rasterized, true);
     document_->setImage(rasterized);

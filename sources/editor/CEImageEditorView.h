@@ -32,9 +32,6 @@ public:
     // The picture becomes the working picture; this view registers no undo step of its own
     // (the window's callers do).
     void setPicture(const PicturePtr& picture, bool withUndo) override;
-    void rotateImageClockwise(bool clockwise) override;
-    // Mirrors the picture shown, which is the previewed one while an effect is shown.
-    void flipImageHorizontally(bool horizontally) override;
 
     // A dropped file wins over dropped picture data, and that over a named picture.
     void concludeDragOperation(const QMimeData& data) override;

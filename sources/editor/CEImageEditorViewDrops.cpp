@@ -2,8 +2,6 @@
 // Apply path, so that it is one undo step; the frame is laid over it again.
 #include "CEImageEditorView.h"
 
-#include "BitmapDrawing.h"
-#include "EditorDrops.h"
 #include "IEditorDocument.h"
 #include "IWindowController.h"
 
@@ -13,21 +11,9 @@
 
 void CEImageEditorView::concludeDragOperation(const QMimeData& data)
 {
-    if (const std::optional<QColor> color = EditorDrops::droppedColor(data))
-        backColor_ = *color;
-    if (!document_ || !controller_)
+    const PicturePtr rasterized = droppedPicture(data, true);
+    if (!rasterized)
         return;
-    const EditorDrops::DroppedPicture dropped = EditorDrops::loadPicture(data, EditorDrops::Preference::files);
-    const PicturePtr rasterized = dropped.picture ? rasterizeImage(dropped.picture) : nullptr;
-    if (!rasterized) {
-        if (!dropped.error.isEmpty())
-            controller_->reportError(QCoreApplication::translate("Editor", "The picture could not be dropped."),
-                                     dropped.error);
-        return;
-    }
-
-    if (controller_->photoEffectType() == photoEffectGenerators)
-        controller_->includeFilters();
     controller_->resetMultiPointsForSize(rasterized->size());
     controller_->applyButtonWithUndoOldImage(document_->srcImage(), rasterized);
     controller_->maskImageWithImage(document_->maskImage(), document_->maskIsFrame(), document_->maskName(),

@@ -1,15 +1,18 @@
 #include "EditorViewBase.h"
 
+#include "BitmapDrawing.h"
 #include "EditorDrops.h"
 #include "EditorNotifications.h"
 #include "EditorZoom.h"
 #include "IEditorDocument.h"
 #include "IEditorPreferences.h"
 #include "IWindowController.h"
+#include "ImageExtensions.h"
 #include "ZoomStep.h"
 
 #include "foundation/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -255,6 +258,31 @@ void EditorViewBase<Widget>::dropEvent(QDropEvent* event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     concludeDragOperation(*event->mimeData());
+}
+
+template <class Widget>
+PicturePtr EditorViewBase<Widget>::droppedPicture(const QMimeData& data, bool preferFiles)
+{
+    if (const std::optional<QColor> color = EditorDrops::droppedColor(data)) {
+        backColor_ = *color;
+        this->update();
+    }
+    if (!document_ || !controller_)
+        return nullptr;
+    const EditorDrops::DroppedPicture dropped = EditorDrops::loadPicture(
+        data, preferFiles ? EditorDrops::Preference::files : EditorDrops::Preference::pictureData);
+    const PicturePtr rasterized = dropped.picture ? rasterizeImage(dropped.picture) : nullptr;
+    if (!rasterized) {
+        if (!dropped.error.isEmpty())
+            controller_->reportError(QCoreApplication::translate("Editor", "The picture could not be dropped."),
+                                     dropped.error);
+        return nullptr;
+    }
+    if (controller_->photoEffectType() == photoEffectGenerators)
+        controller_->includeFilters();
+    // The picture's own pixels per point, before it was drawn at its size.
+    droppedDPIFactor_ = lumitrope::dpiFactor(dropped.picture);
+    return rasterized;
 }
 
 template <class Widget>

@@ -79,6 +79,11 @@ public:
 
     void setGenerator(const QString& name, const CIFAttributesPtr& attributes, const QString& oldName,
                       const CIFAttributesPtr& oldAttributes) override;
+    // A quarter turn of the document's picture; the OpenGL view also hands it to the window.
+    void rotateImageClockwise(bool clockwise) override;
+    // Mirrors the document's picture (the OpenGL view) or the picture shown, which is the
+    // previewed one while an effect is shown (the 2-D view).
+    void flipImageHorizontally(bool horizontally) override;
 
     // Loads what was dropped and makes it the document's picture, as one undo step named
     // "CHANGE_IMAGE"; a drop that gives no picture says why and changes nothing.
@@ -113,6 +118,10 @@ protected:
     void showCursorAt(const QPointF& widgetPoint);
     // The document's undo manager (null without a document).
     UndoManager* undoManager() const;
+    // The first steps of every drop: a dropped colour is kept, the picture is read and drawn
+    // at its own size (null, with the reason told to the user, when nothing usable came), and
+    // the window is switched to its filters.
+    PicturePtr droppedPicture(const QMimeData& data, bool preferFiles);
 
     // Native gestures (magnify, rotate, their start and end) and the wheel.
     bool event(QEvent* event) override;
@@ -152,6 +161,8 @@ protected:
     QPointF pressPoint_;
     QPointF lastPosition_;
     bool filterProcess_ = false;
+    // The pixels per point of the last dropped picture.
+    QSizeF droppedDPIFactor_ = QSizeF(1, 1);
 };
 
 extern template class EditorViewBase<QWidget>;

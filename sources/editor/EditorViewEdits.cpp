@@ -1,11 +1,14 @@
-// The picture edit both views make alike: a generator run that can be undone.
+// The picture edits both views make: a generator run, quarter turns and mirrorings, each
+// one undo step.
 #include "EditorViewBase.h"
 
+#include "BitmapDrawing.h"
 #include "IEditorDocument.h"
 #include "IWindowController.h"
 
 #include "foundation/UndoManager.h"
 
+#include <QCoreApplication>
 #include <QOpenGLWidget>
 #include <QWidget>
 
@@ -40,8 +43,54 @@ void EditorViewBase<Widget>::setGenerator(const QString& name, const CIFAttribut
     controller_->updateUndoRedoButtons();
 }
 
+template <class Widget>
+void EditorViewBase<Widget>::rotateImageClockwise(bool clockwise)
+{
+    if (!document_)
+        return;
+    const PicturePtr turned = rotateImage(document_->image(), clockwise ? 1 : 0);
+    if (!turned)
+        return;
+    if (UndoManager* undo = undoManager())
+        undo->registerUndo(this, [this, clockwise] { rotateImageClockwise(!clockwise); });
+    document_->setImage(turned);
+    if (drawsWithOpenGL() && controller_) {
+        controller_->setImage(turned);
+        controller_->adobtZoomToViewSize();
+    }
+    this->update();
+}
+
+template <class Widget>
+void EditorViewBase<Widget>::flipImageHorizontally(bool horizontally)
+{
+    if (!document_)
+        return;
+    const PicturePtr flipped = flipImage(drawsWithOpenGL() ? document_->image() : document_->srcImage(),
+                                         horizontally ? 1 : 0);
+    if (!flipped)
+        return;
+    UndoManager* undo = undoManager();
+    if (undo)
+        undo->registerUndo(this, [this, horizontally] { flipImageHorizontally(horizontally); });
+    document_->setImage(flipped);
+    if (!drawsWithOpenGL())
+        setPicture(flipped, false);
+    if (controller_) {
+        controller_->setImage(flipped);
+        controller_->adobtZoomToViewSize();
+    }
+    if (undo)
+        undo->setActionName(horizontally ? QCoreApplication::translate("Editor", "Flip Horizontally")
+                                         : QCoreApplication::translate("Editor", "Flip Vertically"));
+}
+
 template UndoManager* EditorViewBase<QWidget>::undoManager() const;
 template UndoManager* EditorViewBase<QOpenGLWidget>::undoManager() const;
+template void EditorViewBase<QWidget>::rotateImageClockwise(bool);
+template void EditorViewBase<QOpenGLWidget>::rotateImageClockwise(bool);
+template void EditorViewBase<QWidget>::flipImageHorizontally(bool);
+template void EditorViewBase<QOpenGLWidget>::flipImageHorizontally(bool);
 template void EditorViewBase<QWidget>::setGenerator(const QString&, const CIFAttributesPtr&, const QString&,
                                                     const CIFAttributesPtr&);
 template void EditorViewBase<QOpenGLWidget>::setGenerator(const QString&, const CIFAttributesPtr&, const QString&,
