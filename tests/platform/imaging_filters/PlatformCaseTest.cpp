@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Generators, PlatformCase,
 
 // Transitions over 1500 x 1500 pictures.
 INSTANTIATE_TEST_SUITE_P(Transitions, PlatformCase,
-                         ::testing::Values(Case{"CIDissolveTransition-1", 0, 0, 1.0}),
+                         ::testing::Values(Case{"CIDissolveTransition-1", 0, 0, 1.0},
+                                           Case{"CIBarsSwipeTransition-1"},
+                                           Case{"CICopyMachineTransition-1"},
+                                           Case{"CIModTransition-1"}),
                          caseName);
 
 } // namespace
