@@ -15,6 +15,8 @@
 
 namespace imaging {
 
+void registerPageCurlTransitions(FilterRegistry& registry); // PageCurlFilters.cpp
+
 namespace {
 
 using namespace filterinputs;
@@ -522,6 +524,7 @@ void registerTransitionFilters(FilterRegistry& registry)
                    number("inputOpacity", "Opacity", kCIAttributeTypeScalar, 0).min(0).slider(0, 1)},
         .build = buildSwipe,
     });
+    registerPageCurlTransitions(registry);
 }
 
 } // namespace imaging

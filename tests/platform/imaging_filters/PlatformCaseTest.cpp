@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Transitions, PlatformCase,
                          ::testing::Values(Case{"CIDissolveTransition-1", 0, 0, 1.0},
                                            Case{"CIBarsSwipeTransition-1"},
                                            Case{"CICopyMachineTransition-1"},
-                                           Case{"CIModTransition-1"}),
+                                           Case{"CIModTransition-1"},
+                                           Case{"CIPageCurlWithShadowTransition-1", -1108, -244}),
                          caseName);
 
 } // namespace
