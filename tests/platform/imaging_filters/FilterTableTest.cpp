@@ -1,5 +1,6 @@
-// The declarations of the colour, look and compositing filters: names, display names,
-// categories and input attributes, against the platform's listing where it is at hand.
+// The declarations of the colour, look, compositing, generator, gradient and transition
+// filters: names, display names, categories and input attributes, against the platform's
+// listing where it is at hand.
 #include "FilterNames.h"
 
 #include "imaging/CIFilter.h"
@@ -103,11 +104,18 @@ TEST(FilterTable, ColourDefaultsAndSliderRanges)
               (CIVector{150, 150}));
 }
 
-// A default as the listing writes it: "0.5", "false", "[0 1 0 0]".
+// A default as the listing writes it: "0.5", "false", "[0 1 0 0]",
+// "CGRect(x: 0.0, y: 0.0, width: 300.0, height: 300.0)".
 QVariant listedDefault(const QString& text)
 {
     if (text == "false" || text == "true")
         return text == "true";
+    if (text.startsWith("CGRect(")) {
+        std::vector<double> values;
+        for (const QString& part : text.mid(7).chopped(1).split(','))
+            values.push_back(part.section(':', 1).trimmed().toDouble());
+        return QVariant::fromValue(CIVector(values));
+    }
     if (text.startsWith('['))
         return QVariant::fromValue(CIVector::vectorWithString(text));
     return text.toDouble();
@@ -158,10 +166,10 @@ TEST(FilterTable, InputsMatchThePlatformsListing)
                 }
             }
             if (input.contains("min")) {
-                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toDouble());
+                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toVariant().toDouble());
             }
             if (input.contains("max")) {
-                EXPECT_EQ(ours.value(kCIAttributeMax).toDouble(), input.value("max").toDouble());
+                EXPECT_EQ(ours.value(kCIAttributeMax).toDouble(), input.value("max").toVariant().toDouble());
             }
         }
         QStringList ourKeys = f->inputKeys();
