@@ -131,7 +131,8 @@ CIImagePtr buildCurl(const CIFilterValues& in, bool withShadow)
     if (withShadow) {
         a.shadowed = true;
         const double size = in.number(QStringLiteral("inputShadowSize"));
-        a.shadow.amount = in.number(QStringLiteral("inputShadowAmount"));
+        // The shadow leaves with the page over the last twentieth of the time.
+        a.shadow.amount = in.number(QStringLiteral("inputShadowAmount")) * std::min(1.0, (1.0 - in.number(kTimeKey)) / 0.05);
         a.shadow.reach = 0.75 * g.radius * size;
         a.shadow.sigma = std::max(0.5, 0.25 * g.radius * size);
         QRectF back = backside->extent();

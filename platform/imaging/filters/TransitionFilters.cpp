@@ -167,6 +167,28 @@ void barsTile(const CIKernelTile& t, const BarsArgs& a)
 }
 const CIKernel<BarsArgs> kBars("barsSwipe", barsTile, barsRegion);
 
+// The length of the line {p : p.d = u} inside rect.
+double chordLength(const QRectF& rect, double dx, double dy, double u)
+{
+    // p = u d + s m with m = (-dy, dx): find the interval of s inside rect.
+    double low = -1.0e300, high = 1.0e300;
+    auto clip = [&](double base, double step, double lo, double hi) {
+        if (std::abs(step) < 1.0e-12) {
+            if (base < lo || base > hi)
+                high = low - 1.0;
+            return;
+        }
+        double s0 = (lo - base) / step, s1 = (hi - base) / step;
+        if (s0 > s1)
+            std::swap(s0, s1);
+        low = std::max(low, s0);
+        high = std::min(high, s1);
+    };
+    clip(u * dx, -dy, rect.left(), rect.right());
+    clip(u * dy, dx, rect.top(), rect.bottom());
+    return std::max(0.0, high - low);
+}
+
 CIImagePtr buildBarsSwipe(const CIFilterValues& in)
 {
     const Pictures pics = picturesOf(in);
@@ -180,15 +202,25 @@ CIImagePtr buildBarsSwipe(const CIFilterValues& in)
     if (CIRectIsInfinite(a.source) || CIRectIsEmpty(a.source))
         a.source = sweptExtent(in, pics.extent);
     const Projection across = project(a.source, d.x, d.y);
-    const Projection along = project(a.source, d.y, -d.x);
     a.lowest = across.low;
     a.width = std::clamp(in.number(QStringLiteral("inputWidth")), 2.0, kFarAway);
     a.barOffset = std::clamp(in.number(QStringLiteral("inputBarOffset")), 1.0, kFarAway);
-    // The lead of the first bar: at time 1 the middle bar has travelled the source's whole
-    // length; 1.5277 sqrt(length) per unit of time is what the platform's render shows.
-    const double bars = std::ceil(across.length() / a.width);
-    const double root = std::sqrt(along.length());
-    const double speed = std::max(1.5277 * root, root + a.barOffset * (bars - 1.0) / 2.0);
+    // The lead grows in proportion to time so that the slowest bar has just cleared the
+    // source at time 1: bar k needs a lead of sqrt(its longest chord) + barOffset k (the
+    // platform's render matches this to a tenth of a pixel).
+    const int bars = int(std::min(4096.0, std::ceil(across.length() / a.width)));
+    const double cornerU[4] = {a.source.left() * d.x + a.source.top() * d.y, a.source.right() * d.x + a.source.top() * d.y,
+                               a.source.left() * d.x + a.source.bottom() * d.y,
+                               a.source.right() * d.x + a.source.bottom() * d.y};
+    double speed = 0.0;
+    for (int k = 0; k < bars; ++k) {
+        const double u0 = a.lowest + k * a.width, u1 = std::min(across.high, u0 + a.width);
+        double chord = std::max(chordLength(a.source, d.x, d.y, u0), chordLength(a.source, d.x, d.y, u1));
+        for (double u : cornerU)
+            if (u > u0 && u < u1)
+                chord = std::max(chord, chordLength(a.source, d.x, d.y, u));
+        speed = std::max(speed, std::sqrt(chord) + a.barOffset * k);
+    }
     a.lead = in.number(kTimeKey) * std::min(speed, 1.0e7);
     return kBars.apply(pics.extent, {CISampler(pics.source), CISampler(pics.target)}, a);
 }
@@ -282,7 +314,7 @@ CIImagePtr buildMod(const CIFilterValues& in)
     // The holes' half-widths (in units of pi radius) grow in proportion to time up to the
     // sizes the platform's render shows at time 0.5013, then together until they close
     // the 0.5-unit gap between the families at time 1.
-    constexpr double kMeasuredTime = 0.5013, kHalfA = 0.08505, kHalfB = 0.1155, kClose = 0.27;
+    constexpr double kMeasuredTime = 0.5013, kHalfA = 0.08505, kHalfB = 0.1155, kClose = 0.3;
     const double t = in.number(kTimeKey);
     const double grow = t <= kMeasuredTime ? t / kMeasuredTime : 1.0;
     const double late = t > kMeasuredTime ? (t - kMeasuredTime) / (1.0 - kMeasuredTime) * kClose : 0.0;
