@@ -208,7 +208,7 @@ CIImagePtr buildBarsSwipe(const CIFilterValues& in)
     // The lead grows in proportion to time so that the slowest bar has just cleared the
     // source at time 1: bar k needs a lead of sqrt(its longest chord) + barOffset k (the
     // platform's render matches this to a tenth of a pixel).
-    const int bars = int(std::min(4096.0, std::ceil(across.length() / a.width)));
+    const int bars = int(std::min(4096.0, std::ceil(across.length() / a.width - 1.0e-9)));
     const double cornerU[4] = {a.source.left() * d.x + a.source.top() * d.y, a.source.right() * d.x + a.source.top() * d.y,
                                a.source.left() * d.x + a.source.bottom() * d.y,
                                a.source.right() * d.x + a.source.bottom() * d.y};
@@ -312,21 +312,23 @@ CIImagePtr buildMod(const CIFilterValues& in)
     p.centerY = coordinate(c.Y());
     p.unit = float(std::numbers::pi * std::clamp(in.number(QStringLiteral("inputRadius")), 1.0, kFarAway));
     // The holes' half-widths (in units of pi radius) grow in proportion to time up to the
-    // sizes the platform's render shows at time 0.5013, then together until they close
-    // the 0.5-unit gap between the families at time 1.
-    constexpr double kMeasuredTime = 0.5013, kHalfA = 0.08505, kHalfB = 0.1155, kClose = 0.3;
+    // sizes the platform's render shows at time 0.5013, then together until each family
+    // alone is wider than its period just before time 1; time 1 is the target.
+    constexpr double kMeasuredTime = 0.5013, kHalfA = 0.08505, kHalfB = 0.1155, kClose = 0.5;
     const double t = in.number(kTimeKey);
+    if (t >= 1.0)
+        return kMod.apply(pics.extent, {pics.target, pics.target}, p);
     const double grow = t <= kMeasuredTime ? t / kMeasuredTime : 1.0;
     const double late = t > kMeasuredTime ? (t - kMeasuredTime) / (1.0 - kMeasuredTime) * kClose : 0.0;
     p.halfWidthA = float(kHalfA * grow + late);
     p.halfWidthB = float(kHalfB * grow + late);
-    // Compression 1 keeps the edges straight across; larger values tilt each edge along a
-    // direction a quarter turn from the last.
+    // Compression 1 keeps the bands straight across; larger values tilt the two families
+    // apart along the angle.
     const double compression = std::clamp(in.number(QStringLiteral("inputCompression")), 1.0, kFarAway);
     const double lean = (compression - 1.0) / compression;
     const double angle = std::fmod(in.number(QStringLiteral("inputAngle")), 2.0 * std::numbers::pi);
-    for (int k = 0; k < 4; ++k)
-        p.tilt[k] = float(lean * std::cos(angle + k * std::numbers::pi / 2.0));
+    p.tiltA = float(lean * std::cos(angle));
+    p.tiltB = float(lean * std::sin(angle));
     return kMod.apply(pics.extent, {pics.source, pics.target}, p);
 }
 

@@ -80,20 +80,26 @@ void copyMachine(const CopyMachineParams& p, int x0, int y, const CIPixel* sourc
     }
 }
 
-// One family of bands: between its lower edge (tilt[k], period pLow) and its upper edge
-// (tilt[k + 1], period pHigh), both around `middle`.
-static float bandCoverage(float qx, float qy, float unit, float middle, float halfWidth, float tiltLow, float tiltHigh,
-                          float periodLow, float periodHigh)
+// One family of bands around `middle`: its lower edges repeat every periodLow units, its
+// upper edges every periodHigh. A position is in band n when it lies above lower edge n
+// and below upper edge n; bands that have grown wider than a period overlap the next.
+static float bandCoverage(float qx, float qy, float unit, float middle, float halfWidth, float tilt, float periodLow,
+                          float periodHigh)
 {
     if (!(halfWidth > 0.0f))
         return 0.0f;
-    const float low = (qy + tiltLow * qx - (middle - halfWidth) * unit) / (periodLow * unit);
-    const float high = (qy + tiltHigh * qx - (middle + halfWidth) * unit) / (periodHigh * unit);
+    const float v = qy + tilt * qx;
+    const float low = (v - (middle - halfWidth) * unit) / (periodLow * unit);
+    const float high = (v - (middle + halfWidth) * unit) / (periodHigh * unit);
     const float n = std::floor(low);
-    // Pixel distances to the two edges of band n; positive inside it.
-    const float above = (low - n) * periodLow * unit;
-    const float below = (n - high) * periodHigh * unit;
-    return clamp01(std::min(above, below) + 0.5f);
+    float best = 0.0f;
+    for (float k : {n, n - 1.0f}) {
+        // Pixel distances to the two edges of band k; positive inside it.
+        const float above = (low - k) * periodLow * unit;
+        const float below = (k - high) * periodHigh * unit;
+        best = std::max(best, clamp01(std::min(above, below) + 0.5f));
+    }
+    return best;
 }
 
 float modCoverage(const ModParams& p, float x, float y)
@@ -101,8 +107,8 @@ float modCoverage(const ModParams& p, float x, float y)
     // Edge periods and band middles (in units of pi radius) as the platform's render shows
     // them at compression 1.
     const float qx = x - p.centerX, qy = y - p.centerY;
-    const float a = bandCoverage(qx, qy, p.unit, 0.70485f, p.halfWidthA, p.tilt[0], p.tilt[1], 1.00426f, 1.00885f);
-    const float b = bandCoverage(qx, qy, p.unit, 1.0064f, p.halfWidthB, p.tilt[2], p.tilt[3], 1.00751f, 1.00573f);
+    const float a = bandCoverage(qx, qy, p.unit, 0.70485f, p.halfWidthA, p.tiltA, 1.00426f, 1.00885f);
+    const float b = bandCoverage(qx, qy, p.unit, 1.0064f, p.halfWidthB, p.tiltB, 1.00751f, 1.00573f);
     return std::max(a, b);
 }
 

@@ -45,13 +45,13 @@ void copyMachine(const CopyMachineParams& p, int x0, int y, const CIPixel* sourc
 
 // Holes through which the target shows, in two families of bands whose four edges repeat
 // with slightly different periods (in units of pi radius), so the holes change along the
-// bands' length; compression above its minimum 1 tilts each edge by its own amount, which
-// breaks the bands into irregular holes.
+// bands' length; compression above its minimum 1 tilts the two families apart, so that
+// they cross in irregular holes.
 struct ModParams {
     float centerX = 150.0f, centerY = 150.0f;
     float unit = 471.2389f;   // pi radius
     float halfWidthA = 0.0f, halfWidthB = 0.0f; // of the two band families, in units
-    float tilt[4] = {0.0f, 0.0f, 0.0f, 0.0f};   // x slope of each edge
+    float tiltA = 0.0f, tiltB = 0.0f;           // x slopes of the families
 };
 // The fraction of the target at a position (0 = source, 1 = target).
 float modCoverage(const ModParams& p, float x, float y);
