@@ -12,10 +12,12 @@
 
 namespace imaging::filterinputs {
 
-inline const QString kTargetImageKey = QStringLiteral("inputTargetImage");
-inline const QString kTimeKey = QStringLiteral("inputTime");
-inline const QString kCenterKey = QStringLiteral("inputCenter");
-inline const QString kExtentKey = QStringLiteral("inputExtent");
+// Constant-initialised, so that filters registered while other files are still being
+// initialised (from a static initialiser) see them.
+inline constexpr QLatin1String kTargetImageKey("inputTargetImage");
+inline constexpr QLatin1String kTimeKey("inputTime");
+inline constexpr QLatin1String kCenterKey("inputCenter");
+inline constexpr QLatin1String kExtentKey("inputExtent");
 
 inline CIFilterInput targetImage()
 {

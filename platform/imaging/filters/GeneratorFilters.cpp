@@ -42,6 +42,7 @@ template <class Params>
 struct Colored {
     Params pattern;
     CIColor color0, color1;
+    std::shared_ptr<const RayTable> rays = nullptr; // for the patterns with rays
 };
 
 // ---------------------------------------------------------------- kernels
@@ -73,6 +74,8 @@ void lightSpan(const CIColorSpan& s, const Colored<Params>& p)
     q.r = c.r;
     q.g = c.g;
     q.b = c.b;
+    if constexpr (requires { q.rays; })
+        q.rays = p.rays.get();
     fn(q, s.x, s.y, s.out, s.count);
 }
 
@@ -131,7 +134,7 @@ CIImagePtr buildStarShine(const CIFilterValues& in)
     p.inverseCrossWidth = 1.0f / length(in, "inputCrossWidth", 1.0e-3);
     const double sigma = std::clamp(double(p.radius) * in.number(QStringLiteral("inputCrossScale")) / 3.0, 1.0e-3, kFarAway);
     p.inverseTwoSigmaSquared = float(1.0 / (2.0 * sigma * sigma));
-    return kStarShine.apply(CIRectInfinite(), {}, {p, in.color(QStringLiteral("inputColor")), {}});
+    return kStarShine.apply(CIRectInfinite(), {}, {p, in.color(QStringLiteral("inputColor")), {}, nullptr});
 }
 
 CIImagePtr buildSunbeams(const CIFilterValues& in)
@@ -145,7 +148,9 @@ CIImagePtr buildSunbeams(const CIFilterValues& in)
     p.striationStrength = length(in, "inputStriationStrength");
     p.striationContrast = length(in, "inputStriationContrast");
     p.time = float(in.number(kTimeKey));
-    return kSunbeams.apply(CIRectInfinite(), {}, {p, in.color(QStringLiteral("inputColor")), {}});
+    return kSunbeams.apply(CIRectInfinite(), {},
+                           {p, in.color(QStringLiteral("inputColor")), {},
+                            makeRayTable(p.time, kSunbeamLobes, p.striationContrast)});
 }
 
 CIImagePtr buildLenticularHalo(const CIFilterValues& in)
@@ -160,7 +165,9 @@ CIImagePtr buildLenticularHalo(const CIFilterValues& in)
     p.striationStrength = length(in, "inputStriationStrength");
     p.striationContrast = length(in, "inputStriationContrast");
     p.time = float(in.number(kTimeKey));
-    return kLenticularHalo.apply(CIRectInfinite(), {}, {p, in.color(QStringLiteral("inputColor")), {}});
+    return kLenticularHalo.apply(CIRectInfinite(), {},
+                                 {p, in.color(QStringLiteral("inputColor")), {},
+                                  makeRayTable(p.time, kHaloLobes, p.striationContrast)});
 }
 
 // Colour defaults and slider ranges the listing leaves out come from the platform's

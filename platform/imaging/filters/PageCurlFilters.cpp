@@ -81,7 +81,47 @@ void curlTile(const CIKernelTile& t, const CurlArgs& a)
     }
 }
 
-const CIKernel<CurlArgs> kCurl("pageCurl", curlTile, nullptr, CIKernel<CurlArgs>::Reads::WholeInputs);
+// What a destination rectangle reads of each picture: the target where it lies, the
+// page and its backside along d by the shifts of the layers the rectangle meets.
+QRectF curlRegion(int index, const QRectF& destination, const CurlArgs& a)
+{
+    const PageCurlGeometry& g = a.geometry;
+    if (index == 1)
+        return destination;
+    if (index == 3)
+        return a.shading;
+    const Projection span = project(destination, g.dirX, g.dirY);
+    constexpr double pi = std::numbers::pi;
+    double low = 0.0, high = 0.0; // the range of shifts
+    bool any = false;
+    auto include = [&](double k0, double k1) {
+        low = any ? std::min({low, k0, k1}) : std::min(k0, k1);
+        high = any ? std::max({high, k0, k1}) : std::max(k0, k1);
+        any = true;
+    };
+    const bool meetsCylinder = span.high >= g.lift - g.radius && span.low <= g.lift;
+    const bool meetsFlat = span.high >= g.lift;
+    if (index == 0) {
+        if (meetsFlat)
+            include(0.0, 0.0);
+        if (meetsCylinder)
+            include(g.radius * (1.0 - pi / 2.0), 0.0);
+    } else {
+        if (meetsCylinder)
+            include(-pi * g.radius, g.radius * (1.0 - pi / 2.0));
+        if (meetsFlat) {
+            const double ahead0 = std::max(0.0, span.low - g.lift), ahead1 = span.high - g.lift;
+            include(-pi * g.radius - 2.0 * ahead1, -pi * g.radius - 2.0 * ahead0);
+        }
+    }
+    if (!any)
+        return QRectF();
+    const QRectF r0 = destination.translated(low * g.dirX, low * g.dirY);
+    const QRectF r1 = destination.translated(high * g.dirX, high * g.dirY);
+    return r0.united(r1).adjusted(-1, -1, 1, 1);
+}
+
+const CIKernel<CurlArgs> kCurl("pageCurl", curlTile, curlRegion);
 
 // Where the page's corners are seen: the page lies within their box and its own extent.
 QRectF curledPageBounds(const PageCurlGeometry& g, const QRectF& page)

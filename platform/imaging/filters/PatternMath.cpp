@@ -98,6 +98,24 @@ float angularNoise(float angle, float time, int lobes)
     return low + (high - low) * wt;
 }
 
+std::shared_ptr<const RayTable> makeRayTable(float time, int lobes, float contrast)
+{
+    auto table = std::make_shared<RayTable>();
+    for (int i = 0; i <= kRaySamples; ++i) {
+        const float angle = float((double(i) / kRaySamples - 0.5) * 2.0 * std::numbers::pi);
+        (*table)[std::size_t(i)] = std::pow(angularNoise(angle, time, lobes), contrast);
+    }
+    return table;
+}
+
+float rayAt(const RayTable& table, float angle)
+{
+    const float p = kRaySamples * clamp01(angle * float(0.5 / std::numbers::pi) + 0.5f);
+    const int i = std::min(int(p), kRaySamples - 1);
+    const float f = p - float(i);
+    return table[std::size_t(i)] + (table[std::size_t(i) + 1] - table[std::size_t(i)]) * f;
+}
+
 void starShine(const StarShineParams& p, int x0, int y, CIPixel* out, int count)
 {
     const float dy = centre(y) - p.centerY;
@@ -125,8 +143,10 @@ CIPixel sunbeamsAt(const SunbeamsParams& p, float dx, float dy)
         const float reach = R * p.maxStriationRadius;
         const float q = reach > 0.0f ? std::max(0.0f, d - R) / reach : 1.0f;
         if (q < 1.0f) {
-            const float n = angularNoise(std::atan2(dy, dx), p.time, 37);
-            outside += p.striationStrength * std::pow(n, p.striationContrast) * (1.0f - q) * (1.0f - q);
+            const float angle = std::atan2(dy, dx);
+            const float n = p.rays ? rayAt(*p.rays, angle)
+                                   : std::pow(angularNoise(angle, p.time, kSunbeamLobes), p.striationContrast);
+            outside += p.striationStrength * n * (1.0f - q) * (1.0f - q);
         }
         const float near = std::max(d, R);
         outside += near > 0.0f ? 0.25f * (R * R) / (near * near) : 0.0f;
@@ -159,8 +179,10 @@ void lenticularHalo(const LenticularHaloParams& p, int x0, int y, CIPixel* out, 
             const float k = (d - radius) / half;
             return std::max(0.0f, 1.0f - k * k);
         };
-        const float n = angularNoise(std::atan2(dy, dx), p.time, 64);
-        const float streak = std::max(0.0f, 1.0f + p.striationStrength * (std::pow(n, p.striationContrast) - 0.5f));
+        const float angle = std::atan2(dy, dx);
+        const float n = p.rays ? rayAt(*p.rays, angle)
+                               : std::pow(angularNoise(angle, p.time, kHaloLobes), p.striationContrast);
+        const float streak = std::max(0.0f, 1.0f + p.striationStrength * (n - 0.5f));
         const float r = clamp01(p.r * ring(p.haloRadius - spread) * streak);
         const float g = clamp01(p.g * ring(p.haloRadius) * streak);
         const float b = clamp01(p.b * ring(p.haloRadius + spread) * streak);

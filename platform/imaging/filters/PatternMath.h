@@ -7,7 +7,9 @@
 
 #include "imaging/CIPixel.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace imaging::pixelmath {
 
@@ -45,6 +47,16 @@ void randomNoise(int x0, int y, CIPixel* out, int count);
 // pattern drifting with `time` (0 ... 1). Used for the rays of the light generators.
 float angularNoise(float angle, float time, int lobes);
 
+// angularNoise(angle, time, lobes)^contrast at kRaySamples + 1 angles around the circle, made
+// once per render so that each pixel looks its rays up (rayAt) instead of computing them.
+inline constexpr int kRaySamples = 2048;
+using RayTable = std::array<float, kRaySamples + 1>;
+std::shared_ptr<const RayTable> makeRayTable(float time, int lobes, float contrast);
+float rayAt(const RayTable& table, float angle);
+
+inline constexpr int kSunbeamLobes = 37;
+inline constexpr int kHaloLobes = 64;
+
 // A glow I = (radius / d)^2 in the colour, plus a neutral cross along crossAngle and
 // crossAngle + 90 degrees: J = 10^crossOpacity / (10^epsilon + (m / crossWidth)^2) * g(d),
 // with m the distance to the nearer arm and g a Gaussian of sigma = radius crossScale / 3.
@@ -69,6 +81,7 @@ struct SunbeamsParams {
     float striationStrength = 0.5f;
     float striationContrast = 1.375f;
     float time = 0.0f;
+    const RayTable* rays = nullptr; // of time and contrast; computed per pixel without one
     float r = 1.0f, g = 0.5f, b = 0.0f; // linear colour
 };
 CIPixel sunbeamsAt(const SunbeamsParams& p, float dx, float dy);
@@ -84,6 +97,7 @@ struct LenticularHaloParams {
     float striationStrength = 0.5f;
     float striationContrast = 1.0f;
     float time = 0.0f;
+    const RayTable* rays = nullptr; // of time and contrast; computed per pixel without one
     float r = 1.0f, g = 0.9f, b = 0.8f; // linear colour
 };
 void lenticularHalo(const LenticularHaloParams& p, int x0, int y, CIPixel* out, int count);

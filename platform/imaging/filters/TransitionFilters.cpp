@@ -261,10 +261,12 @@ CIImagePtr buildCopyMachine(const CIFilterValues& in)
 struct FlashArgs {
     FlashParams p;
     CIColor color;
+    std::shared_ptr<const RayTable> rays;
 };
 const CIColorKernel<FlashArgs> kFlash("flash", [](const CIColorSpan& s, const FlashArgs& a) {
     FlashParams p = a.p;
     p.color = s.match(a.color);
+    p.rays = a.rays.get();
     flash(p, s.x, s.y, s.in[0], s.in[1], s.out, s.count);
 });
 
@@ -292,6 +294,7 @@ CIImagePtr buildFlash(const CIFilterValues& in)
     a.p.striationContrast = length(in, "inputStriationContrast");
     a.p.time = float(t);
     a.color = in.color(QStringLiteral("inputColor"));
+    a.rays = makeRayTable(a.p.time, kSunbeamLobes, a.p.striationContrast);
     return kFlash.apply(pics.extent, {pics.source, pics.target}, a);
 }
 

@@ -130,6 +130,7 @@ void flash(const FlashParams& p, int x0, int y, const CIPixel* source, const CIP
     light.striationStrength = p.striationStrength;
     light.striationContrast = p.striationContrast;
     light.time = p.time;
+    light.rays = p.rays;
     const float dy = centre(y) - p.centerY;
     const float fade = smoothstep(0.0f, 1.0f, p.fade);
     for (int i = 0; i < count; ++i) {

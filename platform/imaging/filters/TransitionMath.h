@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/CIPixel.h"
+#include "imaging/filters/PatternMath.h"
 
 #include <QRectF>
 
@@ -68,6 +69,7 @@ struct FlashParams {
     float striationStrength = 0.5f;
     float striationContrast = 1.375f;
     float time = 0.0f;
+    const RayTable* rays = nullptr;
     CIPixel color;             // premultiplied
 };
 void flash(const FlashParams& p, int x0, int y, const CIPixel* source, const CIPixel* target, CIPixel* out, int count);
