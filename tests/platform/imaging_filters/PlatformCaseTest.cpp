@@ -39,8 +39,6 @@ struct Case {
     // the inputs, or the lower-left corner of an output that grew beyond them.
     int originX = 0, originY = 0;
     double tolerance = 3.0; // mean difference per channel, in 8-bit levels
-    // Pixels whose difference is explained (see the case's comment) are counted apart.
-    const char* note = "";
 };
 
 class PlatformCase : public ::testing::TestWithParam<Case> {};
@@ -96,11 +94,13 @@ TEST_P(PlatformCase, MatchesThePlatformsRenderOnAverage)
     const double n = double(expected.width()) * expected.height();
     for (int ch = 0; ch < 4; ++ch)
         EXPECT_LE(sum[ch] / n, c.tolerance)
-            << "channel " << ch << ": mean " << sum[ch] / n << ", largest " << largest[ch] << " " << c.note;
+            << "channel " << ch << ": mean " << sum[ch] / n << ", largest " << largest[ch];
 }
 
-// Generators: exact colours except for rounding; the star's glow is a fit of its measured
-// falloff, so its tolerance is the 3 levels.
+// Generators. The checkerboard, stripes and constant colour are exact colours (only 8-bit
+// rounding differs: within half a level on average). The star's glow follows the measured
+// (radius / d)^2 and its cross a fitted falloff: within 3 levels on average (0.3 measured),
+// at most 3 levels anywhere.
 INSTANTIATE_TEST_SUITE_P(Generators, PlatformCase,
                          ::testing::Values(Case{"CICheckerboardGenerator-1", 0, 0, 0.5},
                                            Case{"CIConstantColorGenerator-1", 0, 0, 0.5},
@@ -108,7 +108,18 @@ INSTANTIATE_TEST_SUITE_P(Generators, PlatformCase,
                                            Case{"CIStarShineGenerator-1"}),
                          caseName);
 
-// Transitions over 1500 x 1500 pictures.
+// Transitions over 1500 x 1500 pictures, within 3 levels on average per channel (the
+// dissolve, a plain linear-light mix, within 1). Larger local differences, all in a few
+// pixels:
+// - bars swipe (0.35 on average): one-pixel seams along the bars' edges (0.05 % of the
+//   pixels differ by more than 40 levels, at most 150);
+// - copy machine (0.15): inside the light band (0.2 %, at most 80 levels), whose brightness
+//   between 5 and 64 pixels behind the edge could not be measured (the target is white
+//   there);
+// - mod (1.1): one- or two-pixel seams along the band edges (0.9 %, at most 235 levels),
+//   whose drift along the picture the fitted periods follow to about a pixel;
+// - page curl with shadow (1.1, over the platform's grown output rectangle): on the
+//   cylinder's backside (0.8 %, at most 255 levels), which the platform also shades.
 INSTANTIATE_TEST_SUITE_P(Transitions, PlatformCase,
                          ::testing::Values(Case{"CIDissolveTransition-1", 0, 0, 1.0},
                                            Case{"CIBarsSwipeTransition-1"},
