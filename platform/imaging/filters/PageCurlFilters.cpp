@@ -7,6 +7,7 @@
 #include "imaging/filters/PageCurlMath.h"
 #include "imaging/filters/PixelMath.h"
 #include "imaging/filters/TransitionMath.h"
+#include "imaging/filters/TransitionSupport.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,6 +18,7 @@ namespace {
 
 using namespace filterinputs;
 using namespace pixelmath;
+using transitions::transitionCategories;
 
 struct CurlArgs {
     PageCurlGeometry geometry;
@@ -200,11 +202,6 @@ CIImagePtr buildPageCurl(const CIFilterValues& in)
 CIImagePtr buildPageCurlWithShadow(const CIFilterValues& in)
 {
     return buildCurl(in, true);
-}
-
-QStringList transitionCategories()
-{
-    return {kCICategoryTransition, kCICategoryVideo, kCICategoryStillImage, kCICategoryBuiltIn};
 }
 
 CIFilterInput angleInput()
