@@ -23,15 +23,15 @@ void coverageSpan(const CIColorSpan& s, const DisintegrateParams& p)
 }
 const CIColorKernel<DisintegrateParams> kCoverage("disintegrateCoverage", coverageSpan);
 
-// Inputs: source, target, coverage, shifted blurred coverage (the shadow).
+// Inputs: source, target, mask, and the shifted blurred coverage (the shadow).
 void disintegrateSpan(const CIColorSpan& s, const DisintegrateParams& p)
 {
     const CIPixel* source = s.in[0];
     const CIPixel* target = s.in[1];
-    const CIPixel* coverage = s.in[2];
+    const CIPixel* mask = s.in[2];
     const CIPixel* shadow = s.in[3];
     for (int i = 0; i < s.count; ++i) {
-        const float k = coverage[i].a;
+        const float k = disintegrateCoverage(p, mask[i]);
         const CIPixel base = target[i] * (1.0f - k) + source[i] * k;
         const float dark = 1.0f - p.shadowDensity * clamp01(shadow[i].a) * (1.0f - k);
         s.out[i] = {base.r * dark, base.g * dark, base.b * dark, base.a};
@@ -61,7 +61,7 @@ CIImagePtr buildDisintegrate(const CIFilterValues& in)
     const CIVector offset = in.vector(QStringLiteral("inputShadowOffset"));
     shadow = shadow->imageByApplyingTransform(
         QTransform::fromTranslate(std::clamp(offset.X(), -kFarAway, kFarAway), std::clamp(offset.Y(), -kFarAway, kFarAway)));
-    return kDisintegrate.apply(pics.extent, {pics.source, pics.target, coverage, shadow}, p);
+    return kDisintegrate.apply(pics.extent, {pics.source, pics.target, mask, shadow}, p);
 }
 
 } // namespace imaging::transitions
