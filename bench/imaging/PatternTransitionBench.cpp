@@ -2,7 +2,10 @@
 // transition's extent set to the picture's, as the program sets it), rendered
 // colour-managed into the program's 8-bit picture, beside the pass-through colour kernel
 // of the colour filters' benchmark (decoding into the working space and encoding again).
-// Transitions run once more halfway through (time 0.5), where they do their real work.
+// Each iteration renders the pass-through kernel and then the filter, so the counter
+// "ratio" (filter time / pass-through time) compares them under the same machine load; the
+// reported time is the filter's alone. Transitions run once more halfway through (time
+// 0.5), where they do their real work.
 // Run with --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
@@ -11,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+
+#include <chrono>
 
 namespace {
 
@@ -64,6 +69,31 @@ const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const
     forEachPixel(s, [](CIPixel p) { return p; });
 });
 
+// The filter's render timed by hand after a render of the pass-through kernel.
+void renderBesidePassThrough(benchmark::State& state, const CIImagePtr& image)
+{
+    using Clock = std::chrono::steady_clock;
+    const CIContext context;
+    const CIImagePtr picture = inputs().picture;
+    const CIImagePtr passThrough = kPassThrough.apply(picture->extent(), {picture});
+    QImage out(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
+    double filterSeconds = 0.0, passSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        context.render(passThrough, QRectF(0, 0, kWidth, kHeight), out);
+        const auto t1 = Clock::now();
+        context.render(image, QRectF(0, 0, kWidth, kHeight), out);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(out.constBits());
+        const double f = std::chrono::duration<double>(t2 - t1).count();
+        passSeconds += std::chrono::duration<double>(t1 - t0).count();
+        filterSeconds += f;
+        state.SetIterationTime(f);
+    }
+    state.counters["ratio"] = passSeconds > 0.0 ? filterSeconds / passSeconds : 0.0;
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 void passThroughRender(benchmark::State& state)
 {
     const CIImagePtr picture = inputs().picture;
@@ -93,7 +123,7 @@ void filterRender(benchmark::State& state, const QString& name, double time)
         state.SkipWithError("no output");
         return;
     }
-    render(state, out);
+    renderBesidePassThrough(state, out);
 }
 
 const bool registered = [] {
@@ -106,12 +136,12 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(name.toStdString().c_str(),
                                      [name](benchmark::State& s) { filterRender(s, name, -1.0); })
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime();
     for (const QString& name : transitions)
         benchmark::RegisterBenchmark((name + "/time:0.5").toStdString().c_str(),
                                      [name](benchmark::State& s) { filterRender(s, name, 0.5); })
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime();
     return true;
 }();
 
