@@ -144,14 +144,23 @@ QRectF curledPageBounds(const PageCurlGeometry& g, const QRectF& page)
 
 CIImagePtr buildCurl(const CIFilterValues& in, bool withShadow)
 {
-    const CIImagePtr page = in.image(kCIInputImageKey);
+    CIImagePtr page = in.image(kCIInputImageKey);
     const CIImagePtr target = in.image(kTargetImageKey);
     const CIImagePtr backside = in.image(QStringLiteral("inputBacksideImage"));
     const CIImagePtr shading = withShadow ? nullptr : in.image(QStringLiteral("inputShadingImage"));
     if (!page || !target || !backside || (!withShadow && !shading))
         return nullptr;
+    // An empty extent means the page's own; a page without bounds is cut to the extent.
+    const CIVector v = in.vector(kExtentKey);
+    QRectF swept = QRectF(coordinate(v.X()), coordinate(v.Y()), std::clamp(v.Z(), 0.0, kFarAway),
+                          std::clamp(v.W(), 0.0, kFarAway))
+                       .normalized();
+    if (CIRectIsInfinite(page->extent()))
+        page = page->imageByCroppingToRect(CIRectIsEmpty(swept) ? target->extent() : swept);
     if (CIRectIsInfinite(page->extent()) || CIRectIsEmpty(page->extent()))
         return target; // nothing that could curl
+    if (CIRectIsEmpty(swept))
+        swept = page->extent();
 
     CurlArgs a;
     PageCurlGeometry& g = a.geometry;
@@ -159,13 +168,6 @@ CIImagePtr buildCurl(const CIFilterValues& in, bool withShadow)
     g.dirX = std::cos(angle);
     g.dirY = std::sin(angle);
     g.radius = std::clamp(in.number(QStringLiteral("inputRadius")), 0.01, kFarAway);
-    // An empty extent means the page's own.
-    const CIVector v = in.vector(kExtentKey);
-    QRectF swept = QRectF(coordinate(v.X()), coordinate(v.Y()), std::clamp(v.Z(), 0.0, kFarAway),
-                          std::clamp(v.W(), 0.0, kFarAway))
-                       .normalized();
-    if (CIRectIsEmpty(swept))
-        swept = page->extent();
     const Projection span = project(swept, g.dirX, g.dirY);
     g.lift = span.low + in.number(kTimeKey) * (span.length() + g.radius);
 

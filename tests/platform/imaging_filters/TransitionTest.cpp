@@ -179,6 +179,16 @@ TEST(Transition, PageCurlLiftsThePageOverACylinder)
         EXPECT_TRUE(near(r.at(int(lift) - 2, 5), CIPixel{0, 1, 0, 1}, 0.02f)); // the backside, grey-lit
         EXPECT_TRUE(near(r.at(30, 5), kSource, 0.0f));       // not lifted yet
     }
+    // A page without bounds (a constant colour) curls as if cut to the extent.
+    Pictures unbounded;
+    unbounded.source = CIImage::imageWithColor(CIColor(kSource.r, kSource.g, kSource.b, kSource.a));
+    const CIImagePtr curled = unbounded.run("CIPageCurlTransition", 0.5, {{"inputRadius", 4.0}, {"inputAngle", 0.0}});
+    ASSERT_TRUE(curled);
+    EXPECT_FALSE(CIRectIsInfinite(curled->extent()));
+    const auto u = renderRaw(curled, QRect(0, 0, 32, 32));
+    EXPECT_TRUE(near(u.at(4, 5), kTarget, 0.0f));
+    EXPECT_TRUE(near(u.at(30, 5), kSource, 0.0f));
+
     // The shadow darkens the uncovered target next to the page's edge only.
     const auto shadowed = renderRaw(setup.run("CIPageCurlWithShadowTransition", 0.5,
                                               {{"inputRadius", 8.0}, {"inputAngle", 0.0}, {"inputShadowSize", 1.0}}),
