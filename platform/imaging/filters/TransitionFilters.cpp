@@ -171,13 +171,13 @@ CIImagePtr buildMod(const CIFilterValues& in)
     const double late = t > kMeasuredTime ? (t - kMeasuredTime) / (1.0 - kMeasuredTime) * kClose : 0.0;
     p.halfWidthA = float(kHalfA * grow + late);
     p.halfWidthB = float(kHalfB * grow + late);
-    // Compression 1 keeps the bands straight across; larger values tilt the two families
-    // apart along the angle.
+    // Compression 1 keeps the bands straight across; larger values bend them, up to waves of
+    // 0.2 units.
     const double compression = std::clamp(in.number(QStringLiteral("inputCompression")), 1.0, kFarAway);
     const double lean = (compression - 1.0) / compression;
     const double angle = std::fmod(in.number(QStringLiteral("inputAngle")), 2.0 * std::numbers::pi);
-    p.tiltA = float(lean * std::cos(angle));
-    p.tiltB = float(lean * std::sin(angle));
+    p.wave = float(0.2 * lean);
+    p.phase = float(angle);
     return kMod.apply(pics.extent, {pics.source, pics.target}, p);
 }
 

@@ -83,12 +83,10 @@ void copyMachine(const CopyMachineParams& p, int x0, int y, const CIPixel* sourc
 // One family of bands around `middle`: its lower edges repeat every periodLow units, its
 // upper edges every periodHigh. A position is in band n when it lies above lower edge n
 // and below upper edge n; bands that have grown wider than a period overlap the next.
-static float bandCoverage(float qx, float qy, float unit, float middle, float halfWidth, float tilt, float periodLow,
-                          float periodHigh)
+static float bandCoverage(float v, float unit, float middle, float halfWidth, float periodLow, float periodHigh)
 {
     if (!(halfWidth > 0.0f))
         return 0.0f;
-    const float v = qy + tilt * qx;
     const float low = (v - (middle - halfWidth) * unit) / (periodLow * unit);
     const float high = (v - (middle + halfWidth) * unit) / (periodHigh * unit);
     const float n = std::floor(low);
@@ -107,8 +105,17 @@ float modCoverage(const ModParams& p, float x, float y)
     // Edge periods and band middles (in units of pi radius) as the platform's render shows
     // them at compression 1.
     const float qx = x - p.centerX, qy = y - p.centerY;
-    const float a = bandCoverage(qx, qy, p.unit, 0.70485f, p.halfWidthA, p.tiltA, 1.00426f, 1.00885f);
-    const float b = bandCoverage(qx, qy, p.unit, 1.0064f, p.halfWidthB, p.tiltB, 1.00751f, 1.00573f);
+    float va = qy, vb = qy;
+    if (p.wave > 0.0f) {
+        // Each family waves along the bands with its own wavelength (2 and 1.4 units) and a
+        // phase set by the angle; the slopes stay below 1, so no band folds over itself.
+        const float s = qx / p.unit;
+        const float amplitude = p.wave * p.unit;
+        va += amplitude * std::sin(s * 3.1416f + p.phase);
+        vb += amplitude * std::sin(s * 4.4880f + 1.7f - p.phase);
+    }
+    const float a = bandCoverage(va, p.unit, 0.70485f, p.halfWidthA, 1.00426f, 1.00885f);
+    const float b = bandCoverage(vb, p.unit, 1.0064f, p.halfWidthB, 1.00751f, 1.00573f);
     return std::max(a, b);
 }
 

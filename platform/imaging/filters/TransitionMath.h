@@ -46,13 +46,14 @@ void copyMachine(const CopyMachineParams& p, int x0, int y, const CIPixel* sourc
 
 // Holes through which the target shows, in two families of bands whose four edges repeat
 // with slightly different periods (in units of pi radius), so the holes change along the
-// bands' length; compression above its minimum 1 tilts the two families apart, so that
-// they cross in irregular holes.
+// bands' length; compression above its minimum 1 bends the two families into waves of
+// different lengths, so that they cross in irregular holes.
 struct ModParams {
     float centerX = 150.0f, centerY = 150.0f;
     float unit = 471.2389f;   // pi radius
     float halfWidthA = 0.0f, halfWidthB = 0.0f; // of the two band families, in units
-    float tiltA = 0.0f, tiltB = 0.0f;           // x slopes of the families
+    float wave = 0.0f;                          // amplitude of the bends, in units
+    float phase = 0.0f;                         // of the waves, radians
 };
 // The fraction of the target at a position (0 = source, 1 = target).
 float modCoverage(const ModParams& p, float x, float y);
