@@ -11,6 +11,8 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerColorAdjustmentFilters(registry);
     registerColorEffectFilters(registry);
     registerLookFilters(registry);
+    registerGradientFilters(registry);
+    registerTransitionFilters(registry);
 }
 
 } // namespace imaging

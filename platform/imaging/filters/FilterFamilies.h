@@ -16,5 +16,7 @@ void registerBlendModeFilters(FilterRegistry& registry);          // BlendModeFi
 void registerColorAdjustmentFilters(FilterRegistry& registry);    // ColorAdjustmentFilters.cpp
 void registerColorEffectFilters(FilterRegistry& registry);        // ColorEffectFilters.cpp
 void registerLookFilters(FilterRegistry& registry);               // LookFilters.cpp
+void registerGradientFilters(FilterRegistry& registry);           // GradientFilters.cpp
+void registerTransitionFilters(FilterRegistry& registry);         // TransitionFilters.cpp
 
 } // namespace imaging

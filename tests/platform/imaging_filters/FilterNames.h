@@ -1,4 +1,5 @@
-// The filters of the colour, look and compositing families, by category.
+// The filters of the colour, look, compositing, generator, gradient and transition
+// families, by category.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +30,22 @@ inline constexpr const char* kComposite[] = {
     "CISoftLightBlendMode", "CISourceAtopCompositing", "CISourceInCompositing", "CISourceOutCompositing",
     "CISubtractBlendMode"};
 
+inline constexpr const char* kGenerator[] = {
+    "CICheckerboardGenerator", "CIConstantColorGenerator", "CILenticularHaloGenerator", "CIRandomGenerator",
+    "CIStarShineGenerator", "CIStripesGenerator", "CISunbeamsGenerator"};
+
+inline constexpr const char* kGradient[] = {"CIGaussianGradient", "CILinearGradient", "CIRadialGradient",
+                                            "CISmoothLinearGradient"};
+
+inline constexpr const char* kTransition[] = {
+    "CIBarsSwipeTransition", "CICopyMachineTransition", "CIDisintegrateWithMaskTransition", "CIDissolveTransition",
+    "CIFlashTransition", "CIModTransition", "CIPageCurlTransition", "CIPageCurlWithShadowTransition",
+    "CIRippleTransition", "CISwipeTransition"};
+
 inline constexpr auto kAll = [] {
     struct All {
-        const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)];
+        const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)
+                          + std::size(kGenerator) + std::size(kGradient) + std::size(kTransition)];
         const char* const* begin() const { return names; }
         const char* const* end() const { return names + std::size(names); }
     } all{};
@@ -39,6 +53,9 @@ inline constexpr auto kAll = [] {
     for (const char* n : kColorAdjustment) all.names[i++] = n;
     for (const char* n : kColorEffect) all.names[i++] = n;
     for (const char* n : kComposite) all.names[i++] = n;
+    for (const char* n : kGenerator) all.names[i++] = n;
+    for (const char* n : kGradient) all.names[i++] = n;
+    for (const char* n : kTransition) all.names[i++] = n;
     return all;
 }();
 

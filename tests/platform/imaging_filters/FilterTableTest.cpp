@@ -1,5 +1,6 @@
-// The declarations of the colour, look and compositing filters: names, display names,
-// categories and input attributes, against the platform's listing where it is at hand.
+// The declarations of the colour, look, compositing, generator, gradient and transition
+// filters: names, display names, categories and input attributes, against the platform's
+// listing where it is at hand.
 #include "FilterNames.h"
 
 #include "imaging/CIFilter.h"
@@ -103,11 +104,77 @@ TEST(FilterTable, ColourDefaultsAndSliderRanges)
               (CIVector{150, 150}));
 }
 
-// A default as the listing writes it: "0.5", "false", "[0 1 0 0]".
+// Colour defaults and slider ranges of the generators, gradients and transitions that the
+// listing leaves out, from the platform's documentation.
+TEST(FilterTable, PatternAndTransitionDefaultsAndSliderRanges)
+{
+    auto attribute = [](const char* filter, const char* key) {
+        return CIFilter::filterWithName(QLatin1String(filter))->attributes().value(QLatin1String(key)).toMap();
+    };
+    struct ColourCase {
+        const char* filter;
+        const char* key;
+        CIColor want;
+    };
+    const ColourCase colours[] = {
+        {"CICheckerboardGenerator", "inputColor0", CIColor(1, 1, 1, 1)},
+        {"CICheckerboardGenerator", "inputColor1", CIColor(0, 0, 0, 1)},
+        {"CIStripesGenerator", "inputColor1", CIColor(0, 0, 0, 1)},
+        {"CIStarShineGenerator", "inputColor", CIColor(1, 0.8, 0.6, 1)},
+        {"CISunbeamsGenerator", "inputColor", CIColor(1, 0.5, 0, 1)},
+        {"CILenticularHaloGenerator", "inputColor", CIColor(1, 0.9, 0.8, 1)},
+        {"CIGaussianGradient", "inputColor1", CIColor(0, 0, 0, 0)},
+        {"CILinearGradient", "inputColor0", CIColor(1, 1, 1, 1)},
+        {"CIRadialGradient", "inputColor1", CIColor(0, 0, 0, 1)},
+        {"CICopyMachineTransition", "inputColor", CIColor(0.6, 1, 0.8, 1)},
+        {"CIFlashTransition", "inputColor", CIColor(1, 0.8, 0.6, 1)},
+        {"CISwipeTransition", "inputColor", CIColor(1, 1, 1, 1)},
+    };
+    for (const ColourCase& c : colours)
+        EXPECT_EQ(attribute(c.filter, c.key).value(kCIAttributeDefault).value<CIColor>(), c.want)
+            << c.filter << " " << c.key;
+    struct SliderCase {
+        const char* filter;
+        const char* key;
+        double low, high;
+    };
+    const SliderCase sliders[] = {
+        {"CILenticularHaloGenerator", "inputHaloRadius", 0, 1000},
+        {"CIStarShineGenerator", "inputCrossOpacity", -8, 0},
+        {"CIStarShineGenerator", "inputEpsilon", -8, 0},
+        {"CIDissolveTransition", "inputTime", 0, 1},
+        {"CIBarsSwipeTransition", "inputWidth", 2, 300},
+        {"CIDisintegrateWithMaskTransition", "inputShadowRadius", 0, 50},
+        {"CIPageCurlWithShadowTransition", "inputShadowAmount", 0, 1},
+    };
+    for (const SliderCase& c : sliders) {
+        const QVariantMap a = attribute(c.filter, c.key);
+        EXPECT_EQ(a.value(kCIAttributeSliderMin).toDouble(), c.low) << c.filter << " " << c.key;
+        EXPECT_EQ(a.value(kCIAttributeSliderMax).toDouble(), c.high) << c.filter << " " << c.key;
+    }
+    EXPECT_EQ(attribute("CICopyMachineTransition", "inputColor").value(kCIAttributeType).toString(),
+              kCIAttributeTypeOpaqueColor);
+    // Every transition and gradient is in its category.
+    const QStringList transitions = CIFilter::filterNamesInCategory(kCICategoryTransition);
+    for (const char* name : filternames::kTransition)
+        EXPECT_TRUE(transitions.contains(QLatin1String(name))) << name;
+    const QStringList gradients = CIFilter::filterNamesInCategory(kCICategoryGradient);
+    for (const char* name : filternames::kGradient)
+        EXPECT_TRUE(gradients.contains(QLatin1String(name))) << name;
+}
+
+// A default as the listing writes it: "0.5", "false", "[0 1 0 0]",
+// "CGRect(x: 0.0, y: 0.0, width: 300.0, height: 300.0)".
 QVariant listedDefault(const QString& text)
 {
     if (text == "false" || text == "true")
         return text == "true";
+    if (text.startsWith("CGRect(")) {
+        std::vector<double> values;
+        for (const QString& part : text.mid(7).chopped(1).split(','))
+            values.push_back(part.section(':', 1).trimmed().toDouble());
+        return QVariant::fromValue(CIVector(values));
+    }
     if (text.startsWith('['))
         return QVariant::fromValue(CIVector::vectorWithString(text));
     return text.toDouble();
@@ -158,10 +225,10 @@ TEST(FilterTable, InputsMatchThePlatformsListing)
                 }
             }
             if (input.contains("min")) {
-                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toDouble());
+                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toVariant().toDouble());
             }
             if (input.contains("max")) {
-                EXPECT_EQ(ours.value(kCIAttributeMax).toDouble(), input.value("max").toDouble());
+                EXPECT_EQ(ours.value(kCIAttributeMax).toDouble(), input.value("max").toVariant().toDouble());
             }
         }
         QStringList ourKeys = f->inputKeys();

@@ -1,6 +1,7 @@
-// Hostile values for every input of every colour, look and compositing filter: NaN,
-// infinities, huge numbers and the declared limits must give a picture in bounded time;
-// a missing picture input gives no output.
+// Hostile values for every input of every colour, look, compositing, generator, gradient and
+// transition filter: NaN, infinities, huge numbers and the declared limits must give a
+// picture in bounded time; a missing picture input gives no output; times outside 0 ... 1
+// count as the nearer end.
 #include "FilterNames.h"
 #include "FilterTestSupport.h"
 
@@ -75,9 +76,14 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
         for (const QString& key : probe->inputKeys()) {
             const QString valueClass = classOf(*probe, key);
             for (const QVariant& value : hostileValues(valueClass, probe->attributes().value(key).toMap())) {
-                auto f = filtertest::filter(name, {{kCIInputImageKey, filtertest::image(picture)}});
+                auto f = filtertest::filter(name, {});
+                for (const QString& k : f->inputKeys())
+                    if (classOf(*f, k) == kCIClassImage)
+                        f->setValue(k, filtertest::image(picture));
                 if (f->inputKeys().contains(kCIInputBackgroundImageKey))
                     f->setValue(kCIInputBackgroundImageKey, filtertest::image(background));
+                if (f->inputKeys().contains("inputTargetImage"))
+                    f->setValue("inputTargetImage", filtertest::image(background));
                 if (f->inputKeys().contains("inputGradientImage"))
                     f->setValue("inputGradientImage", filtertest::image(gradient));
                 f->setValue(key, value);
@@ -103,11 +109,15 @@ TEST(HostileValues, MissingPicturesGiveNoOutput)
         const QString name = QLatin1String(n);
         SCOPED_TRACE(n);
         auto f = filtertest::filter(name, {});
-        EXPECT_FALSE(f->outputImage()) << "no picture at all";
         QStringList pictureKeys;
         for (const QString& key : f->inputKeys())
             if (classOf(*f, key) == kCIClassImage)
                 pictureKeys << key;
+        if (pictureKeys.isEmpty()) { // a generator needs no picture
+            EXPECT_TRUE(f->outputImage());
+            continue;
+        }
+        EXPECT_FALSE(f->outputImage()) << "no picture at all";
         // With every picture but one set, there is still no output.
         for (const QString& missing : pictureKeys) {
             auto g = filtertest::filter(name, {});
@@ -116,6 +126,26 @@ TEST(HostileValues, MissingPicturesGiveNoOutput)
                     g->setValue(key, filtertest::image(picture));
             EXPECT_FALSE(g->outputImage()) << missing.toStdString() << " missing";
         }
+    }
+}
+
+TEST(HostileValues, TimesOutsideZeroToOneCountAsTheNearerEnd)
+{
+    const CIImagePtr picture = testPicture();
+    const CIImagePtr target = picture->imageByApplyingTransform(QTransform::fromTranslate(2, 1));
+    auto render = [&](const QString& name, double time) {
+        auto f = filtertest::filter(name, {});
+        for (const QString& k : f->inputKeys())
+            if (classOf(*f, k) == kCIClassImage)
+                f->setValue(k, filtertest::image(k == "inputTargetImage" ? target : picture));
+        f->setValue("inputTime", time);
+        return CIContext().render(f->outputImage(), QRectF(0, 0, 8, 6));
+    };
+    for (const char* n : filternames::kTransition) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(render(n, -5.0), render(n, 0.0));
+        EXPECT_EQ(render(n, 7.0), render(n, 1.0));
+        EXPECT_NE(render(n, 0.0), render(n, 1.0));
     }
 }
 

@@ -101,13 +101,6 @@ void registerTestFilters()
                   .categories = categories,
                   .inputs = {CIFilterInput::image()},
                   .build = buildHalfSize});
-    ensureFilter({.name = QStringLiteral("CIPageCurlTransition"),
-                  .displayName = standIn,
-                  .categories = categories,
-                  .inputs = {CIFilterInput::image(), CIFilterInput::image(QStringLiteral("inputTargetImage")),
-                             CIFilterInput::vector(QStringLiteral("inputExtent"), QStringLiteral("Extent"),
-                                                   kCIAttributeTypeRectangle, CIVector{0, 0, 300, 300})},
-                  .build = buildIdentity});
     ensureFilter({.name = QStringLiteral("CIVignette"),
                   .displayName = standIn,
                   .categories = categories,
