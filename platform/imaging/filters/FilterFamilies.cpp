@@ -11,6 +11,9 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerColorAdjustmentFilters(registry);
     registerColorEffectFilters(registry);
     registerLookFilters(registry);
+    registerDistortionFilters(registry);
+    registerGeometryAdjustmentFilters(registry);
+    registerTileEffectFilters(registry);
 }
 
 } // namespace imaging

@@ -16,5 +16,8 @@ void registerBlendModeFilters(FilterRegistry& registry);          // BlendModeFi
 void registerColorAdjustmentFilters(FilterRegistry& registry);    // ColorAdjustmentFilters.cpp
 void registerColorEffectFilters(FilterRegistry& registry);        // ColorEffectFilters.cpp
 void registerLookFilters(FilterRegistry& registry);               // LookFilters.cpp
+void registerDistortionFilters(FilterRegistry& registry);         // DistortionFilters.cpp
+void registerGeometryAdjustmentFilters(FilterRegistry& registry); // GeometryAdjustmentFilters.cpp
+void registerTileEffectFilters(FilterRegistry& registry);         // TileFilters.cpp
 
 } // namespace imaging

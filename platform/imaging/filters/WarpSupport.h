@@ -1,0 +1,115 @@
+// Shared pieces of the distortion, geometry and tile families: input declarations, reading
+// points, the per-row loop of a warp kernel, and the small geometric helpers the warps use.
+#pragma once
+
+#include "imaging/CIFilterDescription.h"
+#include "imaging/CIKernel.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace imaging::warpfilters {
+
+// A source position that reads transparent (the sampler treats NaN as outside every picture).
+inline constexpr CIWarpPosition kNoSource{std::numeric_limits<double>::quiet_NaN(),
+                                          std::numeric_limits<double>::quiet_NaN()};
+
+struct Point {
+    double x = 0.0, y = 0.0;
+};
+
+inline Point point(const CIFilterValues& in, const char* key)
+{
+    const CIVector v = in.vector(QLatin1String(key));
+    return {v.X(), v.Y()};
+}
+
+inline double number(const CIFilterValues& in, const char* key)
+{
+    return in.number(QLatin1String(key));
+}
+
+// f(x, y) -> CIWarpPosition for the centre (x, y) of every pixel of the span.
+template <class F>
+[[gnu::always_inline]] inline void forEachWarpPosition(const CIWarpSpan& s, F&& f)
+{
+    const double y = double(s.y) + 0.5;
+    for (int i = 0; i < s.count; ++i)
+        s.source[i] = f(double(s.x + i) + 0.5, y);
+}
+
+// ---- input declarations ----
+
+inline CIFilterInput position(const char* key, const char* displayName, double x, double y)
+{
+    return CIFilterInput::vector(QLatin1String(key), QLatin1String(displayName), kCIAttributeTypePosition,
+                                 CIVector{x, y});
+}
+
+inline CIFilterInput center(double x = 150, double y = 150)
+{
+    return position("inputCenter", "Center", x, y);
+}
+
+inline CIFilterInput numberInput(const char* key, const char* displayName, const QString& type, double value)
+{
+    return CIFilterInput::number(QLatin1String(key), QLatin1String(displayName), type, value);
+}
+
+inline CIFilterInput distance(const char* key, const char* displayName, double value)
+{
+    return numberInput(key, displayName, kCIAttributeTypeDistance, value);
+}
+
+inline CIFilterInput scalar(const char* key, const char* displayName, double value)
+{
+    return numberInput(key, displayName, kCIAttributeTypeScalar, value);
+}
+
+inline CIFilterInput angle(const char* key, const char* displayName, double value)
+{
+    return numberInput(key, displayName, kCIAttributeTypeAngle, value);
+}
+
+inline CIFilterInput boolean(const char* key, const char* displayName, bool value)
+{
+    CIFilterInput in = numberInput(key, displayName, kCIAttributeTypeBoolean, value ? 1.0 : 0.0);
+    in.defaultValue = value;
+    return in.range(0, 1);
+}
+
+// ---- geometry ----
+
+inline bool isUsableExtent(const QRectF& e)
+{
+    return !CIRectIsEmpty(e) && !CIRectIsInfinite(e) && CIRectIsFinite(e);
+}
+
+// x^2 (3 - 2x) on [0, 1].
+inline double smoothstep01(double x)
+{
+    x = std::clamp(x, 0.0, 1.0);
+    return x * x * (3.0 - 2.0 * x);
+}
+
+// t - floor(t), in [0, 1).
+inline double fract(double t)
+{
+    return t - std::floor(t);
+}
+
+// The period-2 triangle wave onto [0, 1]: |t - 2 round(t / 2)|.
+inline double triangleWave(double t)
+{
+    return std::fabs(t - 2.0 * std::floor(t * 0.5 + 0.5));
+}
+
+// The finite rectangle of the pixels whose centres may read from points within `grow`
+// of the given box (bilinear reads reach one pixel further).
+inline QRectF boxAround(double x0, double y0, double x1, double y1, double grow = 1.0)
+{
+    return QRectF(x0 - grow, y0 - grow, (x1 - x0) + 2 * grow, (y1 - y0) + 2 * grow);
+}
+
+} // namespace imaging::warpfilters
