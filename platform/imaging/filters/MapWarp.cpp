@@ -32,25 +32,29 @@ public:
         const int w = rect.width();
         Scratch<CIWarpPosition> positions(std::size_t(rect.area()));
         {
-            const PixelRect around = rect.adjusted(-1, -1, 1, 1);
-            const OwnedView m = ctx.view(map, around);
+            const OwnedView m = ctx.view(map, rect.adjusted(-1, -1, 1, 1));
             const double k = m_params.scale;
-            for (int y = rect.y0; y < rect.y1; ++y) {
-                CIWarpPosition* out = positions.data() + std::ptrdiff_t(y - rect.y0) * w;
-                const double yc = y + 0.5;
-                for (int x = rect.x0; x < rect.x1; ++x) {
-                    double ox, oy;
-                    if (m_params.kind == MapWarpParams::Kind::Displacement) {
-                        const CIPixel d = tap(m.view, x, y);
-                        ox = d.r - 0.5;
-                        oy = d.g - 0.5;
-                    } else {
-                        ox = 0.5 * (luma(tap(m.view, x + 1, y)) - luma(tap(m.view, x - 1, y)));
-                        oy = 0.5 * (luma(tap(m.view, x, y + 1)) - luma(tap(m.view, x, y - 1)));
+            auto fill = [&](const auto& offset) { // offset(x, y, ox, oy): the map's push at pixel (x, y)
+                for (int y = rect.y0; y < rect.y1; ++y) {
+                    CIWarpPosition* out = positions.data() + std::ptrdiff_t(y - rect.y0) * w;
+                    for (int x = rect.x0; x < rect.x1; ++x) {
+                        double ox, oy;
+                        offset(x, y, ox, oy);
+                        out[x - rect.x0] = {x + 0.5 + k * ox, y + 0.5 + k * oy};
                     }
-                    out[x - rect.x0] = {x + 0.5 + k * ox, yc + k * oy};
                 }
-            }
+            };
+            if (m_params.kind == MapWarpParams::Kind::Displacement)
+                fill([&](int x, int y, double& ox, double& oy) {
+                    const CIPixel d = tap(m.view, x, y);
+                    ox = d.r - 0.5;
+                    oy = d.g - 0.5;
+                });
+            else // the central difference of the luma
+                fill([&](int x, int y, double& ox, double& oy) {
+                    ox = 0.5 * (luma(tap(m.view, x + 1, y)) - luma(tap(m.view, x - 1, y)));
+                    oy = 0.5 * (luma(tap(m.view, x, y + 1)) - luma(tap(m.view, x, y - 1)));
+                });
         }
         auto regionOf = [&](const PixelRect& piece) {
             return PieceRegion{sampledRegion(positionBounds(positions.data(), rect, piece), input.pixelExtent(),
