@@ -53,6 +53,9 @@ std::vector<QVariant> hostileValues(const QString& valueClass, const QVariantMap
             values.push_back(QVariant::fromValue(CIVector{v}));
             values.push_back(QVariant::fromValue(CIVector(std::vector<double>(10, v))));
             values.push_back(QVariant::fromValue(CIVector{0.5, v}));
+            values.push_back(QVariant::fromValue(CIVector{v, 0.5}));
+            values.push_back(QVariant::fromValue(CIVector{0, 0, v, 10})); // a rectangle's width
+            values.push_back(QVariant::fromValue(CIVector{0, 0, 10, v})); // and height
         }
     } else if (valueClass == kCIClassColor) {
         for (double v : numbers) {
@@ -106,6 +109,11 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                 for (const QString& other : f->inputKeys()) // maps and textures
                     if (!f->valueForKey(other).isValid() && classOf(*f, other) == kCIClassImage)
                         f->setValue(other, filtertest::image(background));
+                // Warps centred on the picture, so that every value acts on its pixels.
+                for (const auto& [point, at] : {std::pair{"inputCenter", CIVector{4, 3}}, {"inputPoint", CIVector{4, 3}},
+                                                {"inputPoint0", CIVector{2, 3}}, {"inputPoint1", CIVector{6, 3}}})
+                    if (movesPixels(name) && f->inputKeys().contains(QLatin1String(point)))
+                        f->setValue(QLatin1String(point), QVariant::fromValue(at));
                 f->setValue(key, value);
 
                 QElapsedTimer timer;
