@@ -122,10 +122,10 @@ void lanczosTile(const CIKernelTile& t, const LanczosParams& p)
     // Horizontal pass: each source row read, at the tile's output columns.
     Scratch<CIPixel> across(std::size_t(rowHi - rowLo) * std::size_t(w));
     for (int r = rowLo; r < rowHi; ++r) {
-        const CIPixel* src = v.row(r) - v.rect.x0;
+        const CIPixel* src = v.row(r);
         CIPixel* dst = across.data() + std::ptrdiff_t(r - rowLo) * w;
         for (int i = 0; i < w; ++i) {
-            const CIPixel* s = src + cols.first.data()[i];
+            const CIPixel* s = src + (cols.first.data()[i] - v.rect.x0);
             const float* wt = cols.weights.data() + cols.start.data()[i];
             const int n = cols.count.data()[i];
             Lanes acc{0, 0, 0, 0};
