@@ -56,26 +56,44 @@ AxisTaps axisTaps(int o0, int o1, double s, int lo, int hi)
     // Weights kept per pixel: at most the taps inside [lo, hi).
     const double perPixel = std::min(2.0 * support + 2.0, double(std::max(hi - lo, 0)));
     t.weights = Scratch<float>(std::size_t(std::max(1.0, perPixel * n)));
+    // The normalised weights of a whole window depend only on where its first tap lies
+    // relative to the sample (at common scales such as 1/2 that is the same for every
+    // pixel), so the last window is kept and reused while that offset repeats exactly.
+    const std::size_t windowTaps = std::size_t(std::min(2.0 * support + 2.0, kMaxSummedTaps + 1.0));
+    Scratch<double> window(windowTaps);
+    double windowPhase = NAN;
+    double windowCount = 0;
     std::size_t used = 0;
     for (int i = 0; i < n; ++i) {
         const double u = (o0 + i + 0.5) / s;
         const double firstAll = std::floor(u - 0.5 - support) + 1.0, lastAll = std::ceil(u - 0.5 + support) - 1.0;
-        double sum = 0.0;
-        if (lastAll - firstAll + 1.0 <= kMaxSummedTaps)
-            for (double j = firstAll; j <= lastAll; j += 1.0)
-                sum += lanczos3((j + 0.5 - u) * k);
-        else
-            sum = windowIntegral() / k;
+        const double countAll = lastAll - firstAll + 1.0;
         const double first = std::max(firstAll, double(lo)), last = std::min(lastAll, double(hi - 1));
         t.first.data()[i] = int(std::clamp(first, double(lo), double(hi)));
         t.start.data()[i] = int(used);
-        int c = 0;
-        if (last >= first && sum != 0.0) {
+        t.count.data()[i] = 0;
+        if (!(last >= first))
+            continue;
+        const double phase = firstAll + 0.5 - u; // the first tap's offset from the sample
+        if (countAll <= kMaxSummedTaps) {
+            if (!(phase == windowPhase && countAll == windowCount)) {
+                double sum = 0.0;
+                for (std::size_t j = 0; j < std::size_t(countAll); ++j)
+                    sum += window.data()[j] = lanczos3((phase + double(j)) * k);
+                for (std::size_t j = 0; j < std::size_t(countAll); ++j)
+                    window.data()[j] = sum != 0.0 ? window.data()[j] / sum : 0.0;
+                windowPhase = phase;
+                windowCount = countAll;
+            }
+            const double* w = window.data() + std::size_t(first - firstAll);
+            for (double j = first; j <= last; j += 1.0)
+                t.weights.data()[used++] = float(*w++);
+        } else {
+            const double sum = windowIntegral() / k;
             for (double j = first; j <= last; j += 1.0)
                 t.weights.data()[used++] = float(lanczos3((j + 0.5 - u) * k) / sum);
-            c = int(last - first + 1.0);
         }
-        t.count.data()[i] = c;
+        t.count.data()[i] = int(last - first + 1.0);
     }
     return t;
 }
@@ -128,10 +146,18 @@ void lanczosTile(const CIKernelTile& t, const LanczosParams& p)
             const CIPixel* s = src + (cols.first.data()[i] - v.rect.x0);
             const float* wt = cols.weights.data() + cols.start.data()[i];
             const int n = cols.count.data()[i];
-            Lanes acc{0, 0, 0, 0};
-            for (int k = 0; k < n; ++k)
-                acc += wt[k] * load(s[k]);
-            store(dst[i], acc);
+            // Four sums, so that each add need not wait for the one before.
+            Lanes a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+            int k = 0;
+            for (; k + 4 <= n; k += 4) {
+                a0 += wt[k] * load(s[k]);
+                a1 += wt[k + 1] * load(s[k + 1]);
+                a2 += wt[k + 2] * load(s[k + 2]);
+                a3 += wt[k + 3] * load(s[k + 3]);
+            }
+            for (; k < n; ++k)
+                a0 += wt[k] * load(s[k]);
+            store(dst[i], (a0 + a1) + (a2 + a3));
         }
     }
     // Vertical pass, a whole output row at a time.
@@ -141,11 +167,19 @@ void lanczosTile(const CIKernelTile& t, const LanczosParams& p)
         std::fill_n(out, w, CIPixel{});
         const int n = rows.count.data()[i];
         const float* wt = rows.weights.data() + rows.start.data()[i];
-        for (int k = 0; k < n; ++k) {
-            const CIPixel* src = across.data() + std::ptrdiff_t(rows.first.data()[i] + k - rowLo) * w;
-            const float wk = wt[k];
+        auto rowOf = [&](int k) { return across.data() + std::ptrdiff_t(rows.first.data()[i] + k - rowLo) * w; };
+        int k = 0;
+        for (; k + 4 <= n; k += 4) { // four source rows at a time into the output row
+            const CIPixel *r0 = rowOf(k), *r1 = rowOf(k + 1), *r2 = rowOf(k + 2), *r3 = rowOf(k + 3);
+            const float w0 = wt[k], w1 = wt[k + 1], w2 = wt[k + 2], w3 = wt[k + 3];
             for (int x = 0; x < w; ++x)
-                store(out[x], load(out[x]) + wk * load(src[x]));
+                store(out[x], load(out[x]) + ((w0 * load(r0[x]) + w1 * load(r1[x])) + (w2 * load(r2[x]) + w3 * load(r3[x]))));
+        }
+        for (; k < n; ++k) {
+            const CIPixel* r0 = rowOf(k);
+            const float w0 = wt[k];
+            for (int x = 0; x < w; ++x)
+                store(out[x], load(out[x]) + w0 * load(r0[x]));
         }
     }
 }
