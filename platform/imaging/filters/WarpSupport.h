@@ -105,11 +105,4 @@ inline double triangleWave(double t)
     return std::fabs(t - 2.0 * std::floor(t * 0.5 + 0.5));
 }
 
-// The finite rectangle of the pixels whose centres may read from points within `grow`
-// of the given box (bilinear reads reach one pixel further).
-inline QRectF boxAround(double x0, double y0, double x1, double y1, double grow = 1.0)
-{
-    return QRectF(x0 - grow, y0 - grow, (x1 - x0) + 2 * grow, (y1 - y0) + 2 * grow);
-}
-
 } // namespace imaging::warpfilters
