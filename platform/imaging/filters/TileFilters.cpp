@@ -155,8 +155,7 @@ CIImagePtr buildKaleidoscope(const CIFilterValues& in)
         return nullptr;
     const Point c = point(in, "inputCenter");
     const double count = number(in, "inputCount");
-    KaleidoscopeParams p{c.x, c.y, number(in, "inputAngle"), 2 * std::numbers::pi / count, std::numbers::pi / count};
-    p.theta = std::remainder(p.theta, 2 * std::numbers::pi);
+    const KaleidoscopeParams p(c.x, c.y, std::remainder(number(in, "inputAngle"), 2 * std::numbers::pi), count);
     const QRectF extent = kaleidoscopeExtent(image->extent(), p, count);
     return kKaleidoscope.apply(extent, CISampler(image), p);
 }
@@ -167,6 +166,7 @@ CIImagePtr buildKaleidoscope(const CIFilterValues& in)
 struct DecayParams {
     TriangleCount count;
     float decay = 1;
+    std::array<float, 64> powers{}; // decay^n for the nearer triangles
 };
 
 void decaySpan(const CIColorSpan& s, const DecayParams& p)
@@ -174,7 +174,7 @@ void decaySpan(const CIColorSpan& s, const DecayParams& p)
     const double y = s.y + 0.5;
     for (int i = 0; i < s.count; ++i) {
         const double n = p.count.at(s.x + i + 0.5, y);
-        const float k = n == 0.0 ? 1.0f : (n > 4096.0 ? 0.0f : float(std::pow(double(p.decay), n)));
+        const float k = n < 64.0 ? p.powers[std::size_t(n)] : (n > 4096.0 ? 0.0f : float(std::pow(double(p.decay), n)));
         s.out[i] = s.in[0][i] * k;
     }
 }
@@ -213,6 +213,8 @@ CIImagePtr buildTriangleKaleidoscope(const CIFilterValues& in)
         p.count.ny[i] = std::sin(a);
     }
     p.decay = float(decay);
+    for (std::size_t n = 0; n < p.powers.size(); ++n)
+        p.powers[n] = float(std::pow(decay, double(n)));
     return kDecay.apply(CIRectInfinite(), {folded}, p);
 }
 

@@ -6,6 +6,8 @@
 
 #include "imaging/filters/WarpSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -194,21 +196,58 @@ inline Vec twelvefoldFold(Vec q)
 // ---- polar ----
 
 // The kaleidoscope: the wedge of angle pi / n from angle theta, mirrored and turned n
-// times about c.
+// times about c. Up to kMaxTableSectors sectors the turns come from a table, so that a
+// pixel costs one atan2 and no other trigonometry.
+inline constexpr int kMaxTableSectors = 65;
+
 struct KaleidoscopeParams {
     double cx = 0, cy = 0, theta = 0, sector = 1, half = 0.5; // sector = 2 pi / n
+    int sectors = 0;                                          // table entries; 0: no table
+    double cosTheta = 1, sinTheta = 0, cosHalf = 1, sinHalf = 0;
+    std::array<double, kMaxTableSectors> cosTurn{}, sinTurn{}; // of -k sector
+
+    KaleidoscopeParams() = default;
+    KaleidoscopeParams(double x, double y, double angle, double count)
+        : cx(x), cy(y), theta(angle), sector(2 * std::numbers::pi / count), half(std::numbers::pi / count)
+    {
+        cosTheta = std::cos(theta);
+        sinTheta = std::sin(theta);
+        cosHalf = std::cos(half);
+        sinHalf = std::sin(half);
+        const double n = std::ceil(count);
+        if (n <= kMaxTableSectors) {
+            sectors = int(n);
+            for (int k = 0; k < sectors; ++k) {
+                cosTurn[std::size_t(k)] = std::cos(-k * sector);
+                sinTurn[std::size_t(k)] = std::sin(-k * sector);
+            }
+        }
+    }
 };
 
 inline CIWarpPosition kaleidoscopeSource(const KaleidoscopeParams& p, double x, double y)
 {
     const double dx = x - p.cx, dy = y - p.cy;
-    const double r = std::sqrt(dx * dx + dy * dy);
-    double phi = std::atan2(dy, dx) - p.theta;
-    phi -= p.sector * std::floor(phi / p.sector);
-    if (phi > p.half)
-        phi = p.sector - phi;
-    const double a = p.theta + phi;
-    return {p.cx + r * std::cos(a), p.cy + r * std::sin(a)};
+    if (p.sectors == 0) {
+        const double r = std::sqrt(dx * dx + dy * dy);
+        double phi = std::atan2(dy, dx) - p.theta;
+        phi -= 2 * std::numbers::pi * std::floor(phi / (2 * std::numbers::pi)); // the seam along theta
+        phi -= p.sector * std::floor(phi / p.sector);
+        if (phi > p.half)
+            phi = p.sector - phi;
+        const double a = p.theta + phi;
+        return {p.cx + r * std::cos(a), p.cy + r * std::sin(a)};
+    }
+    // Into the frame of the wedge, into sector 0, then mirrored into its first half.
+    Vec v{p.cosTheta * dx + p.sinTheta * dy, -p.sinTheta * dx + p.cosTheta * dy};
+    double phi = std::atan2(v.y, v.x);
+    if (phi < 0.0)
+        phi += 2 * std::numbers::pi;
+    const std::size_t k = std::size_t(std::clamp(int(phi / p.sector), 0, p.sectors - 1));
+    v = {p.cosTurn[k] * v.x - p.sinTurn[k] * v.y, p.sinTurn[k] * v.x + p.cosTurn[k] * v.y};
+    if (p.cosHalf * v.y - p.sinHalf * v.x > 0.0)
+        v = mirror(v, p.cosHalf, p.sinHalf);
+    return {p.cx + p.cosTheta * v.x - p.sinTheta * v.y, p.cy + p.sinTheta * v.x + p.cosTheta * v.y};
 }
 
 // Op tile: cells of width w, each showing the input about its own centre shrunk by 1/scale.

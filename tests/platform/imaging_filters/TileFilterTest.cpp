@@ -140,6 +140,24 @@ TEST(TileFolds, HexagonalFoldsReadTheirTriangle)
     expectNear(twelvefoldFold(at(100)), at(20));
 }
 
+TEST(TileFolds, TheKaleidoscopesTurnTableAgreesWithItsAngles)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-300.0, 300.0);
+    for (double count : {1.0, 3.0, 6.0, 6.5, 64.0}) {
+        SCOPED_TRACE(count);
+        const KaleidoscopeParams table(10, 20, 0.7, count);
+        KaleidoscopeParams angles = table;
+        angles.sectors = 0; // the path that counts beyond the table take
+        ASSERT_GT(table.sectors, 0);
+        for (int i = 0; i < 500; ++i) {
+            const double x = coordinate(random), y = coordinate(random);
+            const CIWarpPosition a = kaleidoscopeSource(table, x, y), b = kaleidoscopeSource(angles, x, y);
+            EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 1e-6) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
 struct PixelCase {
     const char* filter;
     QVariantMap inputs;
