@@ -96,7 +96,7 @@ CIImagePtr buildCircularWrap(const CIFilterValues& in)
         return image; // a picture without bounds has no width to wrap
     CircularWrapParams p;
     p.at = radialOf(in);
-    p.angle = number(in, "inputAngle");
+    p.angle = std::remainder(number(in, "inputAngle"), 2 * std::numbers::pi);
     p.midX = e.center().x();
     p.minY = e.y();
     p.halfWidth = 0.5 * e.width();

@@ -76,7 +76,8 @@ inline CIWarpPosition circularWrapSource(const CircularWrapParams& p, double x, 
     const double rho = std::sqrt(dx * dx + dy * dy);
     if (rho < p.at.radius)
         return kNoSource;
-    const double phi = std::remainder(std::numbers::pi / 2 + p.angle - std::atan2(dy, dx), 2 * std::numbers::pi);
+    double phi = std::numbers::pi / 2 + p.angle - warpfilters::fastAtan2(dy, dx);
+    phi -= 2 * std::numbers::pi * std::floor(phi * (0.5 / std::numbers::pi) + 0.5); // into [-pi, pi)
     const double arc = p.at.radius * phi;
     if (std::fabs(arc) > p.halfWidth)
         return kNoSource;
@@ -109,7 +110,7 @@ inline CIWarpPosition lightTunnelSource(const LightTunnelParams& p, double x, do
     const double rho = std::sqrt(dx * dx + dy * dy);
     if (rho <= p.at.radius)
         return {x, y};
-    const double a = std::atan2(dy, dx) - (p.rotation + std::log(rho / p.at.radius));
+    const double a = warpfilters::fastAtan2(dy, dx) - (p.rotation + std::log(rho / p.at.radius));
     return {p.at.cx + p.at.radius * std::cos(a), p.at.cy + p.at.radius * std::sin(a)};
 }
 
@@ -297,12 +298,16 @@ inline CIWarpPosition drosteSource(const DrosteParams& p, double x, double y)
     const double m2 = zx * zx + zy * zy;
     if (!(m2 > 0.0))
         return {p.cx, p.cy};
-    const double lr = 0.5 * std::log(m2), th = std::atan2(zy, zx);
+    // The logarithm, exponential and turn in float precision (a few thousandths of a pixel
+    // at most) at half the cost; the rest stays in double.
+    const double lr = 0.5 * std::log(float(m2)), th = warpfilters::fastAtan2(zy, zx);
     double wr = lr * p.mulRe - th * p.mulIm;
     const double wi = lr * p.mulIm + th * p.mulRe;
     wr -= p.period * std::floor((wr - p.logInner) / p.period);
-    double mag = std::exp(wr);
-    const double ux = std::cos(wi), uy = std::sin(wi);
+    double mag = std::exp(float(wr));
+    constexpr double kTurn = 2 * std::numbers::pi;
+    const float turn = float(wi - kTurn * std::floor(wi * (1.0 / kTurn) + 0.5));
+    const double ux = std::cos(turn), uy = std::sin(turn);
     for (int i = 0; i < 8; ++i) {
         const double sx = ux * mag, sy = uy * mag;
         if (std::fabs(sx) < p.insetHalfW && std::fabs(sy) < p.insetHalfH) {

@@ -240,7 +240,7 @@ inline CIWarpPosition kaleidoscopeSource(const KaleidoscopeParams& p, double x, 
     }
     // Into the frame of the wedge, into sector 0, then mirrored into its first half.
     Vec v{p.cosTheta * dx + p.sinTheta * dy, -p.sinTheta * dx + p.cosTheta * dy};
-    double phi = std::atan2(v.y, v.x);
+    double phi = warpfilters::fastAtan2(v.y, v.x);
     if (phi < 0.0)
         phi += 2 * std::numbers::pi;
     const std::size_t k = std::size_t(std::clamp(int(phi / p.sector), 0, p.sectors - 1));

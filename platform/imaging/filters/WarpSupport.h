@@ -86,6 +86,32 @@ inline bool isUsableExtent(const QRectF& e)
     return !CIRectIsEmpty(e) && !CIRectIsInfinite(e) && CIRectIsFinite(e);
 }
 
+// atan2(y, x) to within 1e-7 radians without a library call, for the per-pixel warps:
+// the ratio of the smaller to the larger coordinate is brought below tan(pi / 12) and a
+// short odd series finishes it. atan2(0, 0) is 0; NaN in gives NaN out.
+inline double fastAtan2(double y, double x)
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (std::isnan(ax) || std::isnan(ay))
+        return ax + ay;
+    const double big = std::max(ax, ay), small = std::min(ax, ay);
+    if (!(big > 0.0))
+        return 0.0; // the origin
+    double z = small / big, offset = 0.0;
+    constexpr double kTan15 = 0.2679491924311227, kSqrt3 = 1.7320508075688772;
+    if (z > kTan15) { // atan z = pi/6 + atan((z sqrt3 - 1) / (z + sqrt3))
+        z = (z * kSqrt3 - 1.0) / (z + kSqrt3);
+        offset = std::numbers::pi / 6;
+    }
+    const double z2 = z * z;
+    double a = offset + z * (1.0 + z2 * (-1.0 / 3 + z2 * (1.0 / 5 + z2 * (-1.0 / 7 + z2 * (1.0 / 9 - z2 / 11)))));
+    if (ay > ax)
+        a = std::numbers::pi / 2 - a;
+    if (x < 0.0)
+        a = std::numbers::pi - a;
+    return y < 0.0 ? -a : a;
+}
+
 // x^2 (3 - 2x) on [0, 1].
 inline double smoothstep01(double x)
 {

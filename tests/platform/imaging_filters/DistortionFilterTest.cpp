@@ -2,9 +2,12 @@
 // outside the radius), the settings that change nothing, and the extents.
 #include "WarpTestSupport.h"
 
+#include "imaging/filters/WarpSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -99,6 +102,21 @@ TEST(DistortionFilters, EachPixelReadsWhereTheWarpSends)
         else
             EXPECT_TRUE(readsAt(s, c.sx, c.sy, c.tolerance));
     }
+}
+
+TEST(DistortionFilters, TheWarpsAngleAgreesWithTheLibrarys)
+{
+    using imaging::warpfilters::fastAtan2;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 1000.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double y = coordinate(random), x = coordinate(random);
+        EXPECT_NEAR(fastAtan2(y, x), std::atan2(y, x), 1e-7) << y << ", " << x;
+    }
+    for (const auto& [y, x] : {std::pair{0.0, 1.0}, {1.0, 0.0}, {0.0, -1.0}, {-1.0, 0.0}, {1.0, 1.0}, {-2.0, -2.0}})
+        EXPECT_NEAR(fastAtan2(y, x), std::atan2(y, x), 1e-8) << y << ", " << x;
+    EXPECT_EQ(fastAtan2(0.0, 0.0), 0.0);
+    EXPECT_TRUE(std::isnan(fastAtan2(std::nan(""), 1.0)));
 }
 
 TEST(DistortionFilters, NeutralSettingsGiveThePictureItself)
