@@ -243,33 +243,46 @@ struct PerspectiveTileParams {
     PixelRect tile;            // the input's pixels
 };
 
-inline int wrapIndex(int i, int n)
-{
-    const int m = i % n;
-    return m < 0 ? m + n : m;
-}
-
 void perspectiveTileKernel(const CIKernelTile& t, const PerspectiveTileParams& p)
 {
     const PixelView& v = t.sampler(0).pixels();
     const int w = p.tile.width(), h = p.tile.height();
-    const bool complete = v.rect.contains(p.tile) && !p.tile.isEmpty();
+    if (!v.rect.contains(p.tile) || p.tile.isEmpty()) {
+        for (int y = t.rect.y0; y < t.rect.y1; ++y)
+            std::fill_n(t.row(y), t.rect.width(), CIPixel{});
+        return;
+    }
+    // Tap indices reduced into one period: positions are within 2^30 (inSampleRange), so
+    // the integer arithmetic cannot overflow.
+    auto wrap = [](int i, int n) {
+        const int m = i % n;
+        return m < 0 ? m + n : m;
+    };
+    const CIPixel* origin = v.row(p.tile.y0) + (p.tile.x0 - v.rect.x0);
+    const std::ptrdiff_t stride = v.stride;
+    const auto& m = p.toSource.m;
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         CIPixel* out = t.row(y);
+        const double yc = y + 0.5;
+        const double rowX = m[1] * yc + m[2], rowY = m[4] * yc + m[5], rowW = m[7] * yc + m[8];
         for (int x = t.rect.x0; x < t.rect.x1; ++x) {
-            double sx, sy;
-            if (!complete || !p.toSource.map(x + 0.5, y + 0.5, sx, sy) || !inSampleRange(sx) || !inSampleRange(sy)) {
+            const double xc = x + 0.5;
+            const double ww = m[6] * xc + rowW;
+            if (!(ww > 0.0)) { // beyond the vanishing line
                 out[x - t.rect.x0] = {};
                 continue;
             }
-            const double u = sx - p.tile.x0 - 0.5, vv = sy - p.tile.y0 - 0.5;
-            const double fu = std::floor(u), fv = std::floor(vv);
-            // Reduce first so that the integer conversion cannot overflow.
-            const double ru = fu - w * std::floor(fu / w), rv = fv - h * std::floor(fv / h);
-            const int i0 = std::clamp(int(ru), 0, w - 1), j0 = std::clamp(int(rv), 0, h - 1);
+            const double iw = 1.0 / ww;
+            const double u = (m[0] * xc + rowX) * iw - p.tile.x0 - 0.5, vv = (m[3] * xc + rowY) * iw - p.tile.y0 - 0.5;
+            if (!inSampleRange(u) || !inSampleRange(vv)) {
+                out[x - t.rect.x0] = {};
+                continue;
+            }
+            const int fu = floorToInt(u), fv = floorToInt(vv);
+            const int i0 = wrap(fu, w), j0 = wrap(fv, h);
             const int i1 = i0 + 1 == w ? 0 : i0 + 1, j1 = j0 + 1 == h ? 0 : j0 + 1;
-            const CIPixel* r0 = v.row(p.tile.y0 + j0) + (p.tile.x0 - v.rect.x0);
-            const CIPixel* r1 = v.row(p.tile.y0 + j1) + (p.tile.x0 - v.rect.x0);
+            const CIPixel* r0 = origin + j0 * stride;
+            const CIPixel* r1 = origin + j1 * stride;
             out[x - t.rect.x0] = lerp4(r0[i0], r0[i1], r1[i0], r1[i1], float(u - fu), float(vv - fv));
         }
     }
