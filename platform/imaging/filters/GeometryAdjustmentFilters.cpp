@@ -50,6 +50,8 @@ QRectF boundsOf(const std::array<QPointF, 4>& q)
 // The image of `from` (a finite rectangle) sent onto the four corners.
 CIImagePtr perspective(const CIImagePtr& image, const QRectF& from, const std::array<QPointF, 4>& corners)
 {
+    if (CIRectIsEmpty(image->extent()))
+        return CIImage::emptyImage();
     const auto forward = Homography::rectToQuad(from, corners);
     const auto inverse = forward ? forward->inverted() : std::nullopt;
     if (!inverse)
@@ -89,6 +91,8 @@ CIImagePtr buildPerspectiveCorrection(const CIFilterValues& in)
     const CIImagePtr image = in.image(kCIInputImageKey);
     if (!image)
         return nullptr;
+    if (CIRectIsEmpty(image->extent()))
+        return CIImage::emptyImage();
     const std::array<QPointF, 4> q = cornersOf(in);
     auto length = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
     // The rectangle the corners go to: as wide and as high as the longer of each pair of

@@ -114,6 +114,8 @@ Polygon clipLeft(const Polygon& poly, QPointF o, double dx, double dy)
 // mirror the fold makes (its corners, turned and mirrored, bound it exactly).
 QRectF kaleidoscopeExtent(const QRectF& input, const KaleidoscopeParams& p, double count)
 {
+    if (CIRectIsEmpty(input))
+        return QRectF();
     if (!isUsableExtent(input))
         return CIRectInfinite();
     const QRectF e = input.adjusted(-1, -1, 1, 1); // bilinear reads reach a pixel out

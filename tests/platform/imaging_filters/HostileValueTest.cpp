@@ -222,3 +222,33 @@ TEST(HostileValues, TileFiltersRenderAFarAndWideRectangleInBoundedTime)
 }
 
 } // namespace
+
+namespace {
+
+// A picture without bounds (a constant colour) and an empty one through every warp: an
+// output without NaN pixels for the first, an empty output for the second.
+TEST(HostileValues, WarpsTakePicturesWithoutBoundsAndEmptyOnes)
+{
+    const CIImagePtr plane = CIImage::imageWithColor(CIColor(0.25, 0.5, 0.75, 1.0));
+    const CIImagePtr map = testPicture();
+    for (const char* n : filternames::kAll)
+        if (movesPixels(QLatin1String(n))) {
+            SCOPED_TRACE(n);
+            for (const CIImagePtr& input : {plane, CIImage::emptyImage()}) {
+                auto f = filtertest::filter(QLatin1String(n), {{kCIInputImageKey, filtertest::image(input)}});
+                for (const QString& key : f->inputKeys())
+                    if (key != kCIInputImageKey && classOf(*f, key) == kCIClassImage)
+                        f->setValue(key, filtertest::image(map));
+                const CIImagePtr out = f->outputImage();
+                ASSERT_TRUE(out);
+                if (input != plane) {
+                    EXPECT_TRUE(CIRectIsEmpty(out->extent()));
+                    continue;
+                }
+                const QImage raw = filtertest::renderRaw(out, QRect(140, 140, 8, 6)).image;
+                EXPECT_FALSE(hasNaN(raw));
+            }
+        }
+}
+
+} // namespace
