@@ -13,6 +13,9 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerLookFilters(registry);
     registerGradientFilters(registry);
     registerTransitionFilters(registry);
+    registerDistortionFilters(registry);
+    registerGeometryAdjustmentFilters(registry);
+    registerTileEffectFilters(registry);
 }
 
 } // namespace imaging

@@ -18,5 +18,8 @@ void registerColorEffectFilters(FilterRegistry& registry);        // ColorEffect
 void registerLookFilters(FilterRegistry& registry);               // LookFilters.cpp
 void registerGradientFilters(FilterRegistry& registry);           // GradientFilters.cpp
 void registerTransitionFilters(FilterRegistry& registry);         // TransitionFilters.cpp
+void registerDistortionFilters(FilterRegistry& registry);         // DistortionFilters.cpp
+void registerGeometryAdjustmentFilters(FilterRegistry& registry); // GeometryAdjustmentFilters.cpp
+void registerTileEffectFilters(FilterRegistry& registry);         // TileFilters.cpp
 
 } // namespace imaging

@@ -1,5 +1,5 @@
-// The filters of the colour, look, compositing, generator, gradient and transition
-// families, by category.
+// The filters of the colour, look, compositing, generator, gradient, transition, distortion,
+// geometry and tile families, by category.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +41,29 @@ inline constexpr const char* kTransition[] = {
     "CIBarsSwipeTransition", "CICopyMachineTransition", "CIDisintegrateWithMaskTransition", "CIDissolveTransition",
     "CIFlashTransition", "CIModTransition", "CIPageCurlTransition", "CIPageCurlWithShadowTransition",
     "CIRippleTransition", "CISwipeTransition"};
+inline constexpr const char* kDistortion[] = {
+    "CIBumpDistortion", "CIBumpDistortionLinear", "CICircleSplashDistortion", "CICircularWrap",
+    "CIDisplacementDistortion", "CIDroste", "CIGlassDistortion", "CIGlassLozenge", "CIHoleDistortion",
+    "CILightTunnel", "CINinePartStretched", "CINinePartTiled", "CIPinchDistortion", "CIStretchCrop",
+    "CITorusLensDistortion", "CITwirlDistortion", "CIVortexDistortion"};
+
+// The geometry adjustments beyond crop and affine transform.
+inline constexpr const char* kGeometry[] = {"CILanczosScaleTransform", "CIPerspectiveCorrection",
+                                            "CIPerspectiveTransform", "CIPerspectiveTransformWithExtent",
+                                            "CIStraightenFilter"};
+
+// The tile effects beyond clamp, affine clamp and affine tile.
+inline constexpr const char* kTile[] = {
+    "CIEightfoldReflectedTile", "CIFourfoldReflectedTile", "CIFourfoldRotatedTile", "CIFourfoldTranslatedTile",
+    "CIGlideReflectedTile", "CIKaleidoscope", "CIOpTile", "CIParallelogramTile", "CIPerspectiveTile",
+    "CISixfoldReflectedTile", "CISixfoldRotatedTile", "CITriangleKaleidoscope", "CITriangleTile",
+    "CITwelvefoldReflectedTile"};
 
 inline constexpr auto kAll = [] {
     struct All {
         const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)
-                          + std::size(kGenerator) + std::size(kGradient) + std::size(kTransition)];
+                          + std::size(kGenerator) + std::size(kGradient) + std::size(kTransition)
+                          + std::size(kDistortion) + std::size(kGeometry) + std::size(kTile)];
         const char* const* begin() const { return names; }
         const char* const* end() const { return names + std::size(names); }
     } all{};
@@ -56,6 +74,9 @@ inline constexpr auto kAll = [] {
     for (const char* n : kGenerator) all.names[i++] = n;
     for (const char* n : kGradient) all.names[i++] = n;
     for (const char* n : kTransition) all.names[i++] = n;
+    for (const char* n : kDistortion) all.names[i++] = n;
+    for (const char* n : kGeometry) all.names[i++] = n;
+    for (const char* n : kTile) all.names[i++] = n;
     return all;
 }();
 

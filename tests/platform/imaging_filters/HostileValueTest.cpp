@@ -1,13 +1,16 @@
-// Hostile values for every input of every colour, look, compositing, generator, gradient and
-// transition filter: NaN, infinities, huge numbers and the declared limits must give a
-// picture in bounded time; a missing picture input gives no output; times outside 0 ... 1
-// count as the nearer end.
+// Hostile values for every input of every colour, look, compositing, generator, gradient,
+// transition, distortion, geometry and tile filter: NaN, infinities, huge numbers and the
+// declared limits must give a picture in bounded time (without NaN pixels for the
+// distortion, geometry and tile filters); a missing picture input gives no output; times
+// outside 0 ... 1 count as the nearer end. Degenerate corners and singular transforms give
+// an empty or unchanged picture, and a tile filter renders a huge rectangle in time.
 #include "FilterNames.h"
 #include "FilterTestSupport.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +54,9 @@ std::vector<QVariant> hostileValues(const QString& valueClass, const QVariantMap
             values.push_back(QVariant::fromValue(CIVector{v}));
             values.push_back(QVariant::fromValue(CIVector(std::vector<double>(10, v))));
             values.push_back(QVariant::fromValue(CIVector{0.5, v}));
+            values.push_back(QVariant::fromValue(CIVector{v, 0.5}));
+            values.push_back(QVariant::fromValue(CIVector{0, 0, v, 10})); // a rectangle's width
+            values.push_back(QVariant::fromValue(CIVector{0, 0, 10, v})); // and height
         }
     } else if (valueClass == kCIClassColor) {
         for (double v : numbers) {
@@ -59,6 +65,26 @@ std::vector<QVariant> hostileValues(const QString& valueClass, const QVariantMap
         }
     }
     return values;
+}
+
+bool hasNaN(const QImage& floats)
+{
+    for (int y = 0; y < floats.height(); ++y) {
+        const auto* row = reinterpret_cast<const float*>(floats.constScanLine(y));
+        for (int i = 0; i < 4 * floats.width(); ++i)
+            if (std::isnan(row[i]))
+                return true;
+    }
+    return false;
+}
+
+// The distortion, geometry and tile filters, whose float output is checked for NaN too.
+bool movesPixels(const QString& name)
+{
+    auto in = [&](const auto& family) {
+        return std::any_of(std::begin(family), std::end(family), [&](const char* n) { return name == QLatin1String(n); });
+    };
+    return in(filternames::kDistortion) || in(filternames::kGeometry) || in(filternames::kTile);
 }
 
 TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
@@ -86,6 +112,14 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                     f->setValue("inputTargetImage", filtertest::image(background));
                 if (f->inputKeys().contains("inputGradientImage"))
                     f->setValue("inputGradientImage", filtertest::image(gradient));
+                for (const QString& other : f->inputKeys()) // maps and textures
+                    if (!f->valueForKey(other).isValid() && classOf(*f, other) == kCIClassImage)
+                        f->setValue(other, filtertest::image(background));
+                // Warps centred on the picture, so that every value acts on its pixels.
+                for (const auto& [point, at] : {std::pair{"inputCenter", CIVector{4, 3}}, {"inputPoint", CIVector{4, 3}},
+                                                {"inputPoint0", CIVector{2, 3}}, {"inputPoint1", CIVector{6, 3}}})
+                    if (movesPixels(name) && f->inputKeys().contains(QLatin1String(point)))
+                        f->setValue(QLatin1String(point), QVariant::fromValue(at));
                 f->setValue(key, value);
 
                 QElapsedTimer timer;
@@ -94,6 +128,9 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                 ASSERT_TRUE(out) << key.toStdString();
                 const QImage rendered = context.render(out, QRectF(0, 0, 8, 6));
                 EXPECT_EQ(rendered.size(), QSize(8, 6)) << key.toStdString();
+                if (movesPixels(name)) {
+                    EXPECT_FALSE(hasNaN(filtertest::renderRaw(out, QRect(-2, -2, 12, 10)).image)) << key.toStdString();
+                }
                 EXPECT_LT(timer.elapsed(), 2000) << key.toStdString();
                 ++renders;
             }
@@ -147,6 +184,101 @@ TEST(HostileValues, TimesOutsideZeroToOneCountAsTheNearerEnd)
         EXPECT_EQ(render(n, 7.0), render(n, 1.0));
         EXPECT_NE(render(n, 0.0), render(n, 1.0));
     }
+}
+
+} // namespace
+
+namespace {
+
+QVariant vec(double x, double y)
+{
+    return QVariant::fromValue(CIVector{x, y});
+}
+
+TEST(HostileValues, DegenerateCornersAndSingularTransformsGiveAnEmptyOrUnchangedPicture)
+{
+    const CIImagePtr picture = testPicture();
+    // Corners on one line, three corners on one line, all corners in one place.
+    const std::vector<std::array<QVariant, 4>> corners = {
+        {vec(0, 0), vec(10, 10), vec(20, 20), vec(30, 30)},
+        {vec(0, 0), vec(10, 0), vec(20, 0), vec(0, 10)},
+        {vec(5, 5), vec(5, 5), vec(5, 5), vec(5, 5)},
+    };
+    for (const char* name : {"CIPerspectiveTransform", "CIPerspectiveTransformWithExtent", "CIPerspectiveCorrection",
+                             "CIPerspectiveTile"}) {
+        SCOPED_TRACE(name);
+        for (const auto& c : corners) {
+            auto f = filtertest::filter(name, {{kCIInputImageKey, filtertest::image(picture)},
+                                               {"inputBottomLeft", c[0]},
+                                               {"inputBottomRight", c[1]},
+                                               {"inputTopRight", c[2]},
+                                               {"inputTopLeft", c[3]}});
+            const CIImagePtr out = f->outputImage();
+            ASSERT_TRUE(out);
+            EXPECT_TRUE(CIRectIsEmpty(out->extent()) || out == picture);
+        }
+    }
+    const QTransform singular[] = {QTransform(0, 0, 0, 0, 0, 0), QTransform(1, 2, 2, 4, 0, 0),
+                                   QTransform(std::numeric_limits<double>::quiet_NaN(), 0, 0, 1, 0, 0)};
+    for (const char* name : {"CIAffineTransform", "CIAffineTile", "CIAffineClamp"}) {
+        SCOPED_TRACE(name);
+        for (const QTransform& t : singular) {
+            auto f = filtertest::filter(name, {{kCIInputImageKey, filtertest::image(picture)},
+                                               {"inputTransform", QVariant::fromValue(t)}});
+            const CIImagePtr out = f->outputImage();
+            ASSERT_TRUE(out);
+            EXPECT_TRUE(CIRectIsEmpty(out->extent()) || out == picture);
+        }
+    }
+}
+
+TEST(HostileValues, TileFiltersRenderAFarAndWideRectangleInBoundedTime)
+{
+    const CIImagePtr picture = testPicture();
+    const QRectF far(4.0e8, -4.0e8, CIContext::kMaxRenderSide, 4);
+    for (const char* name : filternames::kTile) {
+        SCOPED_TRACE(name);
+        auto f = filtertest::filter(name, {{kCIInputImageKey, filtertest::image(picture)}});
+        QElapsedTimer timer;
+        timer.start();
+        const CIImagePtr out = f->outputImage();
+        ASSERT_TRUE(out);
+        const QImage rendered = CIContext().render(out, far);
+        if (!CIRectIsEmpty(CIRectIntersection(out->extent(), far))) {
+            EXPECT_EQ(rendered.size(), far.size().toSize());
+        }
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A picture without bounds (a constant colour) and an empty one through every warp: an
+// output without NaN pixels for the first, an empty output for the second.
+TEST(HostileValues, WarpsTakePicturesWithoutBoundsAndEmptyOnes)
+{
+    const CIImagePtr plane = CIImage::imageWithColor(CIColor(0.25, 0.5, 0.75, 1.0));
+    const CIImagePtr map = testPicture();
+    for (const char* n : filternames::kAll)
+        if (movesPixels(QLatin1String(n))) {
+            SCOPED_TRACE(n);
+            for (const CIImagePtr& input : {plane, CIImage::emptyImage()}) {
+                auto f = filtertest::filter(QLatin1String(n), {{kCIInputImageKey, filtertest::image(input)}});
+                for (const QString& key : f->inputKeys())
+                    if (key != kCIInputImageKey && classOf(*f, key) == kCIClassImage)
+                        f->setValue(key, filtertest::image(map));
+                const CIImagePtr out = f->outputImage();
+                ASSERT_TRUE(out);
+                if (input != plane) {
+                    EXPECT_TRUE(CIRectIsEmpty(out->extent()));
+                    continue;
+                }
+                const QImage raw = filtertest::renderRaw(out, QRect(140, 140, 8, 6)).image;
+                EXPECT_FALSE(hasNaN(raw));
+            }
+        }
 }
 
 } // namespace

@@ -31,12 +31,6 @@ CIImagePtr buildPattern(const CIFilterValues&)
     return CIImage::imageWithColor(CIColor(1, 0, 0, 1));
 }
 
-CIImagePtr buildKaleidoscopeStandIn(const CIFilterValues& in)
-{
-    const CIImagePtr image = in.image(kCIInputImageKey);
-    return image ? image->imageByCroppingToRect(QRectF(100, 50, 200, 100)) : nullptr;
-}
-
 CIImagePtr buildHalfSize(const CIFilterValues& in)
 {
     const CIImagePtr image = in.image(kCIInputImageKey);
@@ -90,12 +84,6 @@ void registerTestFilters()
                                                    kCIAttributeTypePosition3, CIVector{30, 40, 50})},
                   .build = buildIdentity});
 
-    ensureFilter({.name = QStringLiteral("CIKaleidoscope"),
-                  .displayName = standIn,
-                  .categories = categories,
-                  .inputs = {CIFilterInput::image(), position(QStringLiteral("inputCenter")),
-                             number(QStringLiteral("inputCount"), 6)},
-                  .build = buildKaleidoscopeStandIn});
     ensureFilter({.name = QStringLiteral("CIFAffineTransform2Filter"),
                   .displayName = standIn,
                   .categories = categories,

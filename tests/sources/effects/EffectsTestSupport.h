@@ -113,9 +113,8 @@ inline void ensureFilter(CIFilterDescription description)
 // "LMTestPattern": no picture input; a position, a transform-less key and a second picture.
 // "LMTestNothing": takes a picture and never gives an output.
 // "LMTestPoints": a position and a three-component position among other inputs.
-// Stand-ins, unless the engine has the real filters: "CIKaleidoscope" (the picture cut to
-// (100, 50, 200, 100)), "CIFAffineTransform2Filter" (the picture at half size),
-// "CIVignette" and "CIColorCrossPolynomial".
+// Stand-ins, unless the engine has the real filters: "CIFAffineTransform2Filter" (the
+// picture at half size), "CIVignette" and "CIColorCrossPolynomial".
 void registerTestFilters();
 
 // A picture of `pixels` in one opaque colour; `points` its size in points (empty: one

@@ -160,22 +160,23 @@ TEST_F(FilterApplicationTest, FittingFiltersAreCentredAndScaledIntoThePicture)
         // With an engine image only, the output is just centred on the origin.
         const CIImagePtr moved = runForImage(name, {}, nullptr, imageCI);
         ASSERT_TRUE(moved);
-        const QRectF around(-640, -480, 1280, 960);
+        const QRectF around(-1280, -960, 2560, 1920); // room for the kaleidoscope's full height
         const QImage movedPixels = CIContext().render(moved, around);
         const QRect bounds = opaqueBounds(movedPixels).translated(around.topLeft().toPoint());
         expectBoundsNear(bounds, expectedFit(name, imageCI, QSizeF(0, 0)));
     }
 }
 
-TEST_F(FilterApplicationTest, TheStandInsFitAsWorkedOutByHand)
+TEST_F(FilterApplicationTest, TheKaleidoscopeFitsAsWorkedOutByHand)
 {
-    if (CIFilter::filterWithName(QStringLiteral("CIKaleidoscope"))->attributes().value(kCIAttributeFilterDisplayName)
-        != QLatin1String("Stand-in"))
-        GTEST_SKIP() << "the engine has its own kaleidoscope";
-    // (100, 50, 200, 100) into 640 × 480: scale min(3.2, 4.8), centred.
+    // Six turns of the wedge from 0 to 30 degrees about (150, 150) of a 640 x 480 picture:
+    // the wedge meets the right edge (a pixel out, for the soft edge) 491 pixels along 0
+    // degrees and 491 / cos 30 = 567 along 30, so the output spans 982 x 1134 pixels, which
+    // fit into the picture at 0.4233: 415.7 x 480, centred.
     const QImage pixels = bitmapOf(runForPicture(QStringLiteral("CIKaleidoscope"), {},
                                                  filledPicture(QSize(640, 480)), filledImage(QSize(640, 480))));
-    EXPECT_EQ(opaqueBounds(pixels), QRect(0, 80, 640, 320));
+    ASSERT_EQ(pixels.size(), QSize(640, 480));
+    expectBoundsNear(opaqueBounds(pixels), QRectF(112.1, 0, 415.7, 480));
 }
 
 TEST_F(FilterApplicationTest, TheDestinationIsReusedWhenItsSizeMatches)
