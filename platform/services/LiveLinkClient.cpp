@@ -73,8 +73,8 @@ void LiveLinkClient::readFrames()
         if (status == LiveLinkFrame::Reader::Status::NeedMore)
             return;
         if (status == LiveLinkFrame::Reader::Status::Error) {
-            socket_->abort();
             finish(reader_.error());
+            socket_->abort();
             return;
         }
         switch (message.type) {
@@ -82,12 +82,12 @@ void LiveLinkClient::readFrames()
             emit replyReceived(message.data, message.serverName);
             break;
         case LiveLinkFrame::Type::Close:
-            socket_->disconnectFromServer();
             finish(QString());
+            socket_->disconnectFromServer();
             return;
         case LiveLinkFrame::Type::Edit:
-            socket_->abort();
             finish(QStringLiteral("the server sent an edit request"));
+            socket_->abort();
             return;
         }
     }

@@ -53,8 +53,8 @@ LiveLink::LiveLink(QLocalSocket* socket, const LiveLinkLimits& limits, QObject* 
     silence_->setSingleShot(true);
     silence_->setInterval(limits_.silenceTimeoutMs);
     connect(silence_, &QTimer::timeout, this, [this] {
-        refuse(requested_ ? QStringLiteral("the peer fell silent in the middle of a frame")
-                          : QStringLiteral("the peer sent no edit request in time"));
+        refuse(reader_.isInsideFrame() ? QStringLiteral("the peer fell silent in the middle of a frame")
+                                       : QStringLiteral("the peer sent no edit request in time"));
     });
     connect(socket_, &QLocalSocket::readyRead, this, &LiveLink::readFrames);
     connect(socket_, &QLocalSocket::disconnected, this, [this] {
@@ -97,8 +97,8 @@ void LiveLink::readFrames()
             takeRequest(message);
             break;
         case LiveLinkFrame::Type::Close:
-            socket_->disconnectFromServer();
             finish();
+            socket_->disconnectFromServer();
             return;
         case LiveLinkFrame::Type::Reply:
             refuse(QStringLiteral("the peer sent a reply, which only this program sends"));
@@ -162,12 +162,13 @@ void LiveLink::close()
 {
     if (finished_)
         return;
-    if (socket_->state() == QLocalSocket::ConnectedState) {
+    const bool connected = socket_->state() == QLocalSocket::ConnectedState;
+    if (connected)
         socket_->write(LiveLinkFrame::encode(LiveLinkFrame::Message{}));
-        // Leaves once what is queued has been written.
-        socket_->disconnectFromServer();
-    }
     finish();
+    // Leaves once what is queued has been written.
+    if (connected)
+        socket_->disconnectFromServer();
 }
 
 void LiveLink::refuse(const QString& why)
@@ -176,8 +177,8 @@ void LiveLink::refuse(const QString& why)
         return;
     qWarning("live link: %s; the link is closed", qUtf8Printable(why));
     emit refused(why);
-    socket_->abort();
     finish();
+    socket_->abort();
 }
 
 void LiveLink::finish()
