@@ -57,9 +57,11 @@ void openAssistantWithParameters(CEDocumentController& controller, const QVarian
     const QString tab = parameters.value(tabKey).toString();
     if (tab != filtersTab && tab != generatorsTab)
         return;
-    if (scriptedDocumentCount(controller) != 1)
-        controller.openUntitledDocumentAndDisplay(true);
-    auto* document = qobject_cast<CEDocument*>(controller.currentDocument());
+    // A new document is the current one: its window comes to the front (which the window
+    // system may tell the program only later).
+    Document* current = scriptedDocumentCount(controller) != 1 ? controller.openUntitledDocumentAndDisplay(true)
+                                                                : controller.currentDocument();
+    auto* document = qobject_cast<CEDocument*>(current);
     IWindowController* window = document ? document->windowController() : nullptr;
     if (!window)
         return;
