@@ -188,7 +188,17 @@ void LiveLink::finish()
     finished_ = true;
     silence_->stop();
     emit closed(this);
-    deleteLater();
+    // The link goes once what is queued for the peer has been written, or once the peer has
+    // not taken it for as long as a peer may stay silent.
+    if (socket_->state() == QLocalSocket::UnconnectedState) {
+        deleteLater();
+        return;
+    }
+    connect(socket_, &QLocalSocket::disconnected, this, &QObject::deleteLater);
+    QTimer::singleShot(limits_.silenceTimeoutMs, this, [this] {
+        socket_->abort();
+        deleteLater();
+    });
 }
 
 // --- the server

@@ -24,7 +24,7 @@ public:
     virtual ~LiveLinkServerDelegate();
     // A peer asks to edit the picture its link carries (`applicationData`).
     virtual void liveLinkEditRequested(LiveLink* link) = 0;
-    // The link has ended; it is deleted once control returns to the event loop.
+    // The link has ended; it is deleted once what it still had to send has gone out.
     virtual void liveLinkClosed(LiveLink* link) = 0;
 };
 
