@@ -15,7 +15,6 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -292,8 +291,9 @@ TEST_F(LiveLinkServerTest, APeerOfAnotherUserIsRefused)
         memcpy(address.sun_path, path.constData(), size_t(path.size()));
         if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             _exit(4);
-        if (write(fd, frame.constData(), size_t(frame.size())) < 0)
-            _exit(0); // refused before the frame was written
+        // The server may hang up before the frame is written: no SIGPIPE then.
+        if (send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
+            _exit(0);
         char byte;
         while (read(fd, &byte, 1) > 0) {
         }
