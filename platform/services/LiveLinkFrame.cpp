@@ -1,6 +1,8 @@
 #include "services/LiveLinkFrame.h"
 
-#include <QCborValue>
+#include <QBuffer>
+#include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QtEndian>
 
 #include <cstring>
@@ -37,31 +39,75 @@ bool isUnsafe(QChar c)
         || category == QChar::Separator_Paragraph;
 }
 
+// A text or byte string of the stream, however it is chunked; nullopt on a damaged stream.
+// Texts longer than any name are read to their end but kept only in part.
+std::optional<QString> readText(QCborStreamReader& reader)
+{
+    if (!reader.isString())
+        return std::nullopt;
+    QString text;
+    auto chunk = reader.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        if (text.size() < 8 * maximumNameLength)
+            text += chunk.data;
+        chunk = reader.readString();
+    }
+    if (chunk.status == QCborStreamReader::Error)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QByteArray> readBytes(QCborStreamReader& reader)
+{
+    QByteArray bytes;
+    auto chunk = reader.readByteArray();
+    while (chunk.status == QCborStreamReader::Ok) {
+        if (bytes.isEmpty())
+            bytes = std::move(chunk.data);
+        else
+            bytes += chunk.data;
+        chunk = reader.readByteArray();
+    }
+    if (chunk.status == QCborStreamReader::Error)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 QByteArray encode(const Message& message)
 {
-    QCborMap map;
-    map.insert(QStringLiteral("type"), typeName(message.type));
-    switch (message.type) {
-    case Type::Edit:
-        map.insert(QStringLiteral("data"), message.data);
-        map.insert(QStringLiteral("sourceName"), message.sourceName);
-        map.insert(QStringLiteral("sourceApplication"), message.sourceApplication);
-        break;
-    case Type::Reply:
-        map.insert(QStringLiteral("serverName"), message.serverName);
-        map.insert(QStringLiteral("data"), message.data);
-        break;
-    case Type::Close:
-        break;
-    }
-    const QByteArray payload = QCborValue(map).toCbor();
-    QByteArray frame(headerSize, Qt::Uninitialized);
-    std::memcpy(frame.data(), magic, sizeof magic);
+    // The map is written straight after the header, the picture's bytes copied once.
+    QByteArray frame;
+    frame.reserve(headerSize + message.data.size() + 1024);
+    frame.append(magic, sizeof magic);
+    frame.append(8, '\0');
     qToBigEndian<quint32>(version, frame.data() + 4);
-    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), frame.data() + 8);
-    frame.append(payload);
+    {
+        QBuffer device(&frame);
+        device.open(QIODevice::WriteOnly | QIODevice::Append);
+        QCborStreamWriter writer(&device);
+        const bool withData = message.type != Type::Close;
+        const bool edit = message.type == Type::Edit;
+        writer.startMap(1 + (withData ? 2 : 0) + (edit ? 1 : 0));
+        writer.append(QLatin1String("type"));
+        writer.append(typeName(message.type));
+        if (edit) {
+            writer.append(QLatin1String("sourceName"));
+            writer.append(message.sourceName);
+            writer.append(QLatin1String("sourceApplication"));
+            writer.append(message.sourceApplication);
+        } else if (withData) {
+            writer.append(QLatin1String("serverName"));
+            writer.append(message.serverName);
+        }
+        if (withData) {
+            writer.append(QLatin1String("data"));
+            writer.append(message.data);
+        }
+        writer.endMap();
+    }
+    qToBigEndian<quint32>(static_cast<quint32>(frame.size() - headerSize), frame.data() + 8);
     return frame;
 }
 
@@ -86,42 +132,85 @@ QString sanitizedName(const QString& text)
     return clean;
 }
 
-std::optional<Message> decodeMap(const QByteArray& cbor, QString* error)
+std::optional<Message> decodeMap(const char* cbor, qsizetype size, QString* error)
 {
     auto fail = [error](const QString& why) -> std::optional<Message> {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    QCborParserError parseError;
-    const QCborValue value = QCborValue::fromCbor(cbor, &parseError);
-    if (parseError.error != QCborError::NoError)
-        return fail(QStringLiteral("the frame's map is damaged (%1)").arg(parseError.errorString()));
-    if (parseError.offset != cbor.size())
+    // Read in place: the picture's bytes are copied once, into the message.
+    QCborStreamReader reader(cbor, size);
+    if (!reader.isMap())
+        return fail(reader.lastError() != QCborError::NoError
+                        ? QStringLiteral("the frame's map is damaged (%1)").arg(reader.lastError().toString())
+                        : QStringLiteral("the frame holds no map"));
+    reader.enterContainer();
+    Message message;
+    QString typeText;
+    bool hasData = false;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const std::optional<QString> key = readText(reader);
+        if (!key)
+            return fail(QStringLiteral("the frame's map is damaged (a key is no text)"));
+        if (*key == QLatin1String("data") && reader.isByteArray()) {
+            const std::optional<QByteArray> bytes = readBytes(reader);
+            if (!bytes)
+                break;
+            message.data = *bytes;
+            hasData = true;
+        } else if (reader.isString() && (*key == QLatin1String("type") || *key == QLatin1String("sourceName")
+                                         || *key == QLatin1String("sourceApplication") || *key == QLatin1String("serverName"))) {
+            const std::optional<QString> text = readText(reader);
+            if (!text)
+                break;
+            if (*key == QLatin1String("type"))
+                typeText = *text;
+            else if (*key == QLatin1String("sourceName"))
+                message.sourceName = sanitizedName(*text);
+            else if (*key == QLatin1String("sourceApplication"))
+                message.sourceApplication = sanitizedName(*text);
+            else
+                message.serverName = sanitizedName(*text);
+        } else if (!reader.next()) {
+            break; // a value of no interest, skipped whole
+        }
+    }
+    if (reader.lastError() == QCborError::NoError)
+        reader.leaveContainer();
+    if (reader.lastError() != QCborError::NoError)
+        return fail(QStringLiteral("the frame's map is damaged (%1)").arg(reader.lastError().toString()));
+    if (reader.currentOffset() != size)
         return fail(QStringLiteral("the frame holds bytes after its map"));
-    if (!value.isMap())
-        return fail(QStringLiteral("the frame holds no map"));
-    const QCborMap map = value.toMap();
-    const std::optional<Type> type = typeOf(map.value(QStringLiteral("type")).toString());
+    const std::optional<Type> type = typeOf(typeText);
     if (!type)
         return fail(QStringLiteral("the frame is of no known type"));
-    Message message;
     message.type = *type;
-    auto text = [&map](const char* key) { return sanitizedName(map.value(QLatin1String(key)).toString()); };
-    switch (*type) {
-    case Type::Edit:
-    case Type::Reply:
-        if (!map.value(QStringLiteral("data")).isByteArray())
-            return fail(QStringLiteral("the frame carries no picture data"));
-        message.data = map.value(QStringLiteral("data")).toByteArray();
-        message.sourceName = text("sourceName");
-        message.sourceApplication = text("sourceApplication");
-        message.serverName = text("serverName");
-        break;
-    case Type::Close:
-        break;
-    }
+    if (*type != Type::Close && !hasData)
+        return fail(QStringLiteral("the frame carries no picture data"));
     return message;
+}
+
+void Reader::readFrom(QIODevice& device)
+{
+    const qint64 available = device.bytesAvailable();
+    if (available <= 0)
+        return;
+    if (failed_) {
+        device.skip(available);
+        return;
+    }
+    // Once the header has told the frame's length, room for the whole frame is made at once
+    // (address space only: pages are taken as the bytes arrive).
+    if (buffer_.size() >= headerSize) {
+        const qint64 length = qFromBigEndian<quint32>(buffer_.constData() + 8);
+        if (length <= maximumPayload_ && buffer_.capacity() < headerSize + length)
+            buffer_.reserve(headerSize + length);
+    }
+    const qsizetype old = buffer_.size();
+    buffer_.resize(old + available);
+    const qint64 read = device.read(buffer_.data() + old, available);
+    buffer_.resize(old + std::max<qint64>(read, 0));
 }
 
 Reader::Status Reader::fail(const QString& why)
@@ -154,7 +243,7 @@ Reader::Status Reader::next(Message* message)
     if (buffer_.size() < headerSize + length)
         return Status::NeedMore;
     QString why;
-    std::optional<Message> decoded = decodeMap(buffer_.mid(headerSize, length), &why);
+    std::optional<Message> decoded = decodeMap(buffer_.constData() + headerSize, length, &why);
     if (!decoded)
         return fail(why);
     buffer_.remove(0, headerSize + length);

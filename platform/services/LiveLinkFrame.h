@@ -14,7 +14,7 @@
 // Everything the peer sends is checked against the limits below before it is used.
 
 #include <QByteArray>
-#include <QCborMap>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -61,6 +61,8 @@ public:
 
     // Adds bytes that arrived.
     void append(const QByteArray& bytes) { buffer_.append(bytes); }
+    // Adds what `device` holds now, read straight into the frame being put together.
+    void readFrom(QIODevice& device);
     // The next frame when one is complete; Error (with `error()`) for a frame that breaks the
     // rules, as soon as the first bytes that break them have arrived.
     Status next(Message* message);
@@ -78,6 +80,6 @@ private:
 };
 
 // The message of a complete map; nullopt with `error` set when it is not a frame map.
-std::optional<Message> decodeMap(const QByteArray& cbor, QString* error);
+std::optional<Message> decodeMap(const char* cbor, qsizetype size, QString* error);
 
 } // namespace LiveLinkFrame

@@ -78,7 +78,7 @@ void LiveLink::readFrames()
 {
     if (finished_)
         return;
-    reader_.append(socket_->readAll());
+    reader_.readFrom(*socket_);
     LiveLinkFrame::Message message;
     for (;;) {
         const LiveLinkFrame::Reader::Status status = reader_.next(&message);

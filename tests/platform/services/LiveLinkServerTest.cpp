@@ -212,7 +212,7 @@ TEST_F(LiveLinkServerTest, BrokenOrSilentPeersAreDroppedWithALogLineAndOthersAre
         {"wrong version", header("LMLK", 7, 10), false, "version 7"},
         {"oversized frame", header("LMLK", LiveLinkFrame::version, 0xFFFFFFF0u), false, "larger than"},
         {"truncated frame", good.left(good.size() / 2), true, "left in the middle of a frame"},
-        {"damaged map", header("LMLK", LiveLinkFrame::version, 2) + QByteArray("\x82\x01", 2), false, "damaged"},
+        {"damaged map", header("LMLK", LiveLinkFrame::version, 2) + QByteArray("\xa2\x61", 2), false, "damaged"},
         {"unknown frame", header("LMLK", LiveLinkFrame::version, quint32(unknownPayload.size())) + unknownPayload, false,
          "no known type"},
         {"reply from the peer", LiveLinkFrame::encode({LiveLinkFrame::Type::Reply, "x", {}, {}, {}}), false, "reply"},
