@@ -15,9 +15,7 @@
 #include <memory>
 #include <vector>
 
-
 class Preferences;
-class QMimeData;
 
 // The picture document: one per window, owning every picture its window shows or works on.
 //

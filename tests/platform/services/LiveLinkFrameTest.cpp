@@ -61,6 +61,30 @@ TEST(LiveLinkFrameTest, FramesArriveWholeHoweverTheStreamIsSplit)
     }
 }
 
+TEST(LiveLinkFrameTest, MapsFromOtherWritersAreReadToo)
+{
+    // An indefinite map, the picture in two chunks, a key of no interest, names as chunked text.
+    auto bytes = [](std::initializer_list<int> values) {
+        QByteArray out;
+        for (int value : values)
+            out.append(char(value));
+        return out;
+    };
+    const QByteArray map = bytes({0xbf, 0x64}) + "type" + bytes({0x64}) + "edit"
+        + bytes({0x65}) + "extra" + bytes({0x82, 0x01, 0x02})
+        + bytes({0x64}) + "data" + bytes({0x5f, 0x42}) + "ab" + bytes({0x41}) + "c" + bytes({0xff})
+        + bytes({0x6a}) + "sourceName" + bytes({0x7f, 0x62}) + "ph" + bytes({0x63}) + "oto" + bytes({0xff})
+        + bytes({0xff});
+    Reader reader;
+    reader.append(header("LMLK", version, quint32(map.size())) + map);
+    Message message;
+    ASSERT_EQ(reader.next(&message), Reader::Status::Frame) << reader.error().toStdString();
+    EXPECT_EQ(message.type, Type::Edit);
+    EXPECT_EQ(message.data, QByteArray("abc"));
+    EXPECT_EQ(message.sourceName, QStringLiteral("photo"));
+    EXPECT_TRUE(message.sourceApplication.isEmpty());
+}
+
 TEST(LiveLinkFrameTest, BrokenFramesFailAsSoonAsTheyBreakTheRules)
 {
     QCborMap noData;
