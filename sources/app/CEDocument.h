@@ -5,7 +5,9 @@
 #include "documents/Document.h"
 #include "graphics/Picture.h"
 #include "imaging/CIImage.h"
+#include "services/LiveLinkServer.h"
 
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 
@@ -95,10 +97,29 @@ public:
     QString windowTitle() const;
     void setWindowTitle(const QString& title);
 
-    // --- live link
+    // --- live link (CEDocumentLiveLink.cpp)
     bool isLiveLink() const { return liveLink_; }
     void setLiveLink(bool liveLink) { liveLink_ = liveLink; }
     bool isLinkBack() const { return liveLink_; }
+    // The type name of a picture that came over the live link (not a type the program writes).
+    static const QString liveLinkType;
+    // Keeps `link` for the document's life, becomes its represented object (so the link ends
+    // with the document), and starts without undo steps or edits.
+    void initWithLiveLinkObject(LiveLink* link);
+    // The document's link; null once it has ended.
+    LiveLink* liveLinkObject() const { return link_.data(); }
+    // A linked window's title: the peer's name for the picture, then its own in parentheses.
+    static QString liveLinkTitle(const QString& sourceName, const QString& sourceApplicationName);
+    // The Save of a linked document: the source picture, rendered with its frame, goes back
+    // over the link as TIFF, and no file is written. When the peer has gone, the user is
+    // told and offered Save As, after which the document is an ordinary one.
+    bool sendLiveLinkEdit();
+
+    // --- scripting (AppleScriptAdditional.cpp); each writes its log line
+    void scriptGenerator(const QString& generatorName);
+    void handleApplyFilterScriptCommand();
+    // Closes the document, after the question about unsaved edits.
+    void handleCloseScriptCommand();
 
     // --- reading (CEDocumentReading.cpp)
     // Every picture read is redrawn into a fresh bitmap at its pixel size (a vector picture at
@@ -193,6 +214,7 @@ private:
     bool bFilter_ = false;
     bool editorSaved_ = false;
     bool liveLink_ = false;
+    QPointer<LiveLink> link_;
     QSizeF sourceDPI_{1, 1};
     QSizeF exportSize_{0, 0};
     QSizeF exportShadowSize_{0, 0};

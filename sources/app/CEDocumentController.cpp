@@ -5,6 +5,7 @@
 #include "documents/ApplicationInfo.h"
 #include "foundation/Preferences.h"
 #include "foundation/UndoManager.h"
+#include "services/ScriptingService.h"
 #include "services/Updater.h"
 
 #include <QAction>
@@ -118,11 +119,8 @@ void CEDocumentController::applicationDidFinishLaunching()
         return;
     didFinishLaunching_ = true;
     publishLiveLinkServer(info_.liveLinkServerName());
+    publishScriptingService();
     preferences_.setString(QCoreApplication::applicationDirPath(), lastRunningPathKey);
-}
-
-void CEDocumentController::publishLiveLinkServer(const QString&)
-{
 }
 
 void CEDocumentController::finishLaunching(const QStringList& files)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentController.h"
+#include "services/LiveLinkServer.h"
 
 #include <QList>
 #include <QMenu>
@@ -17,12 +18,13 @@ class Preferences;
 class QAction;
 class QMenuBar;
 class QMimeData;
+class ScriptingService;
 class Updater;
 
 // The program's document controller and application delegate: it makes picture documents,
 // runs the start-up steps, sets up the updater, owns the main menu and its commands, and
 // names the file types the way the save panel shows them. One per process.
-class CEDocumentController : public DocumentController {
+class CEDocumentController : public DocumentController, public LiveLinkServerDelegate {
     Q_OBJECT
 public:
     static const QString borderShadowKey;     // "RecentBorderShadow"
@@ -90,16 +92,33 @@ public:
     static bool isElCapitanOrBetter();
     static bool isSierraOrBetter();
 
+    // --- live link (CEDocumentLiveLink.cpp)
+    // The published server, or null when it could not be published.
+    LiveLinkServer* liveLinkServer() const { return liveLinkServer_.get(); }
+    // A peer's picture opens as a linked document, known to the controller like any other
+    // (so quitting asks about its edits); a picture that cannot be read ends the link.
+    void liveLinkEditRequested(LiveLink* link) override;
+    // The controller keeps no link of its own: a linked document hears of its link's end.
+    void liveLinkClosed(LiveLink* link) override;
+
+    // --- scripting (AppleScriptAdditional.cpp)
+    // The D-Bus service, or null before launching finished or without a session bus.
+    ScriptingService* scriptingService() const { return scripting_.get(); }
+
 protected:
-    // Publishing the live-link server happens here once the live link exists; until then
-    // the server name is only looked up.
+    // Serves the live link under `serverName` in the user's runtime folder; without a safe
+    // runtime folder there is no live link (and a log line says why).
     virtual void publishLiveLinkServer(const QString& serverName);
+    // Offers the scripting commands on the session bus, with an object for each document.
+    virtual void publishScriptingService();
 
 private:
     void setUpUpdater();
     void buildMainMenu();
     void validateMenu(QMenu* menu);
 
+    std::unique_ptr<LiveLinkServer> liveLinkServer_;
+    std::unique_ptr<ScriptingService> scripting_;
     Preferences& preferences_;
     Updater& updater_;
     const ApplicationInfo& info_;

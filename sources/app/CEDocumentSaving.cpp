@@ -108,6 +108,9 @@ QStringList CEDocument::writableTypes()
 bool CEDocument::saveDocument()
 {
     saveAsExport_ = false;
+    // A linked picture goes back to the program that sent it, never into a file.
+    if (isLiveLink())
+        return sendLiveLinkEdit();
     // The type of a JPEG file opened by the program carries the format's older name.
     const QString type = fileType() == jpegImageName ? jpegType : fileType();
     const bool mustAsk = preferences_.boolForKey(CEPreferencesController::requestSaveAsKey) && !editorSaved_;
