@@ -59,7 +59,7 @@ bool check(const QByteArray& pdf, QString* error)
     const int allowedMilliseconds = testTimeLimit > 0 ? testTimeLimit : standardTimeLimit;
     QProcess probe;
     probe.setProgram(program);
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.setStandardErrorFile(QProcess::nullDevice()); // what the library says of a bad document is not ours to show
     probe.start(QIODevice::ReadWrite);
     if (!probe.waitForStarted(allowedMilliseconds)) {
         setError(error, QStringLiteral("The PDF document cannot be checked."));

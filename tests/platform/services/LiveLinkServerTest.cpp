@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -261,6 +263,27 @@ TEST_F(LiveLinkServerTest, LinksOverTheCapAreRefusedUntilOneCloses)
 
     held.front()->disconnectFromServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->linkCount() == limits.maximumLinks - 1; }, waitLimitMs));
+    expectServing(*server);
+}
+
+TEST_F(LiveLinkServerTest, FiftyPeersAtOnceAreKeptUpToTheCapAndTheRestRefused)
+{
+    const LiveLinkLimits limits;
+    auto server = publishedServer(limits);
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int i = 0; i < 50; ++i)
+        peers.push_back(rawPeer(*server));
+    const auto refused = [&] {
+        return std::count_if(peers.begin(), peers.end(), [](const std::unique_ptr<QLocalSocket>& peer) {
+            return peer->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused() == 50 - limits.maximumLinks; }, waitLimitMs));
+    EXPECT_EQ(server->linkCount(), limits.maximumLinks);
+
+    // When they all go, the server goes on serving.
+    peers.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->linkCount() == 0; }, waitLimitMs));
     expectServing(*server);
 }
 
