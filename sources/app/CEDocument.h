@@ -13,7 +13,11 @@
 #include <memory>
 #include <vector>
 
+class CExportAccViewController;
 class Preferences;
+class QMenu;
+class QAction;
+class SharingServices;
 
 // The picture document: one per window, owning every picture its window shows or works on.
 //
@@ -144,6 +148,8 @@ public:
     void setExportShadowSize(const QSizeF& size) { exportShadowSize_ = size; }
     bool isSaveAsExport() const { return saveAsExport_; }
     void setSaveAsExport(bool exporting) { saveAsExport_ = exporting; }
+    // The save panel's export options, made at the document's first panel (null before).
+    CExportAccViewController* exportAccView() const { return exportAccView_; }
     // The save panel's format position chosen last, shared by every document (0 to 4).
     static int recentExportIndex();
     static void setRecentExportIndex(int index, Preferences& preferences);
@@ -199,4 +205,5 @@ private:
     bool saveAsExport_ = false;
     DocumentHeader filtersHeader_;
     QString lastFileType_;
+    CExportAccViewController* exportAccView_ = nullptr; // a child of the document
 };
