@@ -6,6 +6,7 @@
 #include "graphics/Picture.h"
 #include "imaging/CIImage.h"
 
+#include <QPoint>
 #include <QSizeF>
 #include <QString>
 
@@ -17,7 +18,6 @@ class CExportAccViewController;
 class Preferences;
 class QMenu;
 class QAction;
-class SharingServices;
 
 // The picture document: one per window, owning every picture its window shows or works on.
 //
@@ -153,6 +153,19 @@ public:
     // The save panel's format position chosen last, shared by every document (0 to 4).
     static int recentExportIndex();
     static void setRecentExportIndex(int index, Preferences& preferences);
+
+    // --- sharing (CEDocumentSharing.cpp)
+    // The desktop's sharing services in the order the Share menu lists them.
+    static QStringList sharingServiceNames();
+    // Fills the Share menu with the services the desktop offers; nothing without a menu.
+    void createSharingContentForMenu(QMenu* menu);
+    // Hands the service of `item` the picture encoded as a JPEG export; false when there is
+    // no service or no picture.
+    bool sharingMenuItemAction(QAction* item);
+    // The Share button's action: pops up the button's menu.
+    void saveDocumentMenuShow(QWidget* sender);
+    // Where the Share menu opens, relative to the button: 40 points above its top edge.
+    static QPoint sharingMenuOrigin() { return QPoint(0, -40); }
 
     // --- mask and frame state (drawn and rendered elsewhere)
     int maskTransformState() const { return maskTransformState_; }
