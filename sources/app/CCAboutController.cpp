@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -57,6 +58,14 @@ bool CCAboutPanel::event(QEvent* event)
     return QDialog::event(event);
 }
 
+void CCAboutPanel::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(190, 200, 207));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 bool CCAboutPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (routeEvent(event))
@@ -99,9 +108,9 @@ void CCAboutController::createPanelToDisplay()
     ui_ = std::make_unique<Ui::About>();
     ui_->setupUi(content);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1); // room for the edge
     layout->addWidget(content);
-    panel->setFixedSize(content->size());
+    panel->setFixedSize(content->size() + QSize(2, 2));
     panel->setWindowTitle(content->windowTitle());
     panel->watch(content);
     panel_ = panel;

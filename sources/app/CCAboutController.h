@@ -32,6 +32,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A hairline edge, since the panel has no frame of the window manager's.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool routeEvent(QEvent* event);
