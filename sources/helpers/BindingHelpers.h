@@ -64,7 +64,7 @@ enum placeholdersType { placeholdersEmptyString = 1, placeholdersWhite = 2, plac
 
 struct BindingOptions {
     bool validatesImmediately = true;
-    std::shared_ptr<IValueTransformer> valueTransformer;
+    std::shared_ptr<const ValueTransformer> valueTransformer;
     // Shown for multiple values, no selection, not applicable and null; invalid: none.
     QVariant placeholder;
 };
