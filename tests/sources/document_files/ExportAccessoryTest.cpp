@@ -204,6 +204,20 @@ TEST_F(ExportAccessoryTest, ConfirmStoresTheOptionsOfItsFormatAndKeepsTheJpegQua
     EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::optionsKey).value("NSTIFFCompression").toInt(), 32773);
 }
 
+TEST_F(ExportAccessoryTest, SavesWithoutAPanelKeepTheStoredOptions)
+{
+    CEDocument* document = openedPicture(QSize(40, 30));
+    CEDocument::setRecentExportIndex(TIFF, *preferences);
+    ASSERT_TRUE(runPanel(document, false, "kept", [](CExportAccViewController&) {}));
+    ASSERT_NE(document->exportAccView(), nullptr);
+    EXPECT_EQ(document->exportAccView()->saveView(), nullptr); // gone with its panel
+    // Options stored since then are the ones a plain Save writes with.
+    preferences->setObject(QVariantMap{{"NSTIFFCompression", 1}}, ExportOptions::optionsKey);
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::optionsKey), QVariantMap({{"NSTIFFCompression", 1}}));
+    EXPECT_EQ(PictureFileFacts::tiffCompressionOf(bytesOf(folder.filePath("kept.tiff"))), 1);
+}
+
 TEST_F(ExportAccessoryTest, FormatIsRememberedForTheNextPanelOfAnyDocument)
 {
     CEDocument* first = openedPicture(QSize(40, 30));
