@@ -4,7 +4,11 @@
 
 #include <QAbstractSlider>
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
 #include <QDial>
+#include <QEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -162,7 +166,99 @@ void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QStrin
     }
 }
 
+// Keeps a choice (a pop-up's chosen item, or the checked item of a group) and a model key path
+// equal. The model side is a value binding on a holder's "value"; each change of it reaches
+// the holder as a property-change event, which shows the choice.
+class ChoiceBinding : public QObject {
+public:
+    using Show = std::function<void(const QVariant& chosen)>;
+
+    ChoiceBinding(QObject* owner, QObject* model, const QString& keyPath, const BindingOptions& options, Show show)
+        : QObject(owner)
+        , holder_(new QObject(this))
+        , show_(std::move(show))
+    {
+        holder_->installEventFilter(this);
+        binding_ = new ValueBinding(holder_, model, keyPath, options);
+    }
+
+    // The user chose `chosen`.
+    void choose(const QVariant& chosen)
+    {
+        holder_->setProperty("value", chosen);
+        binding_->controlChanged();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == holder_ && event->type() == QEvent::DynamicPropertyChange)
+            show_(holder_->property("value"));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QObject* holder_;
+    ValueBinding* binding_ = nullptr;
+    Show show_;
+};
+
+void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QString& title, QComboBox* control,
+            const QVariantList& content, const BindingOptions& options, const QString& objectsKey,
+            const QString& valuesKey)
+{
+    setLable(title, label);
+    if (!control)
+        return;
+    control->clear();
+    for (const QVariant& entry : content) {
+        const QVariantMap map = entry.toMap();
+        control->addItem(map.value(valuesKey).toString(), map.value(objectsKey));
+    }
+    QPointer<QComboBox> pop(control);
+    auto* choice = new ChoiceBinding(control, model, keyPath, options, [pop](const QVariant& chosen) {
+        if (pop)
+            pop->setCurrentIndex(pop->findData(chosen));
+    });
+    QObject::connect(control, &QComboBox::activated, choice,
+                     [choice, pop](int index) { choice->choose(pop->itemData(index)); });
+}
+
+void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QString& title, QComboBox* control,
+            const QVariantList& content, const BindingOptions& options)
+{
+    bindTo(model, keyPath, label, title, control, content, options, QStringLiteral("id"), QStringLiteral("lname"));
+}
+
 } // namespace GUIBinder
+
+QAction* RadioMenuItem(const QString& title, QObject* model, const QString& keyPath, const QVariantList& content)
+{
+    auto* item = new QAction(title);
+    auto* menu = new QMenu;
+    item->setMenu(menu);
+    QObject::connect(item, &QObject::destroyed, menu, &QObject::deleteLater);
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (const QVariant& entry : content) {
+        const QVariantMap map = entry.toMap();
+        QAction* choiceItem = menu->addAction(map.value(QStringLiteral("lname")).toString());
+        choiceItem->setCheckable(true);
+        choiceItem->setData(map.value(QStringLiteral("id")));
+        group->addAction(choiceItem);
+    }
+    QPointer<QMenu> shown(menu);
+    BindingOptions options = makeOpt(placeholdersMinusOne, true, 0);
+    options.valueTransformer = nullptr; // the model holds plain ids
+    auto* choice = new GUIBinder::ChoiceBinding(menu, model, keyPath, options, [shown](const QVariant& chosen) {
+        if (!shown)
+            return;
+        for (QAction* candidate : shown->actions())
+            candidate->setChecked(candidate->data() == chosen);
+    });
+    QObject::connect(group, &QActionGroup::triggered, choice, [choice](QAction* chosen) { choice->choose(chosen->data()); });
+    return item;
+}
 
 QAction* MenuItem(const QString& title, QObject* model, const QString& keyPath, const QKeySequence& keyEquivalent,
                   bool showState, const BindingOptions& options)

@@ -12,6 +12,7 @@
 
 class CCNumberFormatter;
 class QAbstractSlider;
+class QComboBox;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -67,7 +68,21 @@ void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QStrin
             CCNumberFormatter* formatter, double teMin, double teMax, const BindingOptions& tfOptions,
             QDoubleSpinBox* stepper, double increment, bool valueWraps, const BindingOptions& stOptions);
 
+// A pop-up listing `content` (maps whose `valuesKey` entry is the title and whose
+// `objectsKey` entry is the item's object), its chosen item bound to the key path: the model
+// holds the chosen object. The items are enabled by the program, not by validation.
+void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QString& title, QComboBox* control,
+            const QVariantList& content, const BindingOptions& options, const QString& objectsKey,
+            const QString& valuesKey);
+// The same with the keys "id" and "lname".
+void bindTo(QObject* model, const QString& keyPath, QWidget* label, const QString& title, QComboBox* control,
+            const QVariantList& content, const BindingOptions& options);
+
 } // namespace GUIBinder
+
+// A menu item whose submenu lists `content` ({"id", "lname"} maps) as a choice of one, bound
+// to the key path: the model holds the chosen item's "id".
+QAction* RadioMenuItem(const QString& title, QObject* model, const QString& keyPath, const QVariantList& content);
 
 // A menu item whose check mark is bound to the key path (its action does nothing else).
 QAction* MenuItem(const QString& title, QObject* model, const QString& keyPath, const QKeySequence& keyEquivalent,

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QDial>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -20,6 +22,7 @@ class Settings : public QObject {
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
     Q_PROPERTY(bool grid READ grid WRITE setGrid NOTIFY gridChanged)
     Q_PROPERTY(QObject* part READ part CONSTANT)
+    Q_PROPERTY(int shape READ shape WRITE setShape NOTIFY shapeChanged)
 public:
     double angle() const { return angle_; }
     void setAngle(double angle)
@@ -39,17 +42,25 @@ public:
         grid_ = grid;
         emit gridChanged();
     }
+    int shape() const { return shape_; }
+    void setShape(int shape)
+    {
+        shape_ = shape;
+        emit shapeChanged();
+    }
     QObject* part() { return part_; }
     void setPart(QObject* part) { part_ = part; }
 signals:
     void angleChanged();
     void scaleChanged();
     void gridChanged();
+    void shapeChanged();
 
 private:
     double angle_ = 0;
     double scale_ = 1;
     bool grid_ = false;
+    int shape_ = 2;
     QObject* part_ = nullptr;
 };
 
@@ -145,6 +156,37 @@ TEST(GUIBinder, MenuItemsBoundToAKeyPath)
     EXPECT_EQ(titled->text(), "Show Grid");
     settings.setGrid(true);
     EXPECT_EQ(titled->text(), "Hide Grid");
+}
+
+TEST(GUIBinder, ChoicesFromAListOfObjects)
+{
+    Settings settings;
+    const QVariantList shapes{QVariantMap{{"id", 1}, {"lname", "Circle"}}, QVariantMap{{"id", 2}, {"lname", "Square"}},
+                              QVariantMap{{"id", 7}, {"lname", "Star"}}};
+    QComboBox popUp;
+    QLabel label;
+    GUIBinder::bindTo(&settings, "shape", &label, "Shape", &popUp, shapes, BindingOptions());
+    EXPECT_EQ(popUp.count(), 3);
+    EXPECT_EQ(popUp.currentText(), "Square");
+    settings.setShape(7);
+    EXPECT_EQ(popUp.currentText(), "Star");
+    popUp.setCurrentIndex(0);
+    emit popUp.activated(0); // the user's choice
+    EXPECT_EQ(settings.shape(), 1);
+
+    std::unique_ptr<QAction> item(RadioMenuItem("Shape", &settings, "shape", shapes));
+    ASSERT_NE(item->menu(), nullptr);
+    const QList<QAction*> choices = item->menu()->actions();
+    ASSERT_EQ(choices.size(), 3);
+    EXPECT_TRUE(choices[0]->isChecked());
+    settings.setShape(2);
+    EXPECT_TRUE(choices[1]->isChecked());
+    EXPECT_FALSE(choices[0]->isChecked());
+    choices[2]->trigger();
+    EXPECT_EQ(settings.shape(), 7);
+    EXPECT_EQ(popUp.currentText(), "Star"); // both follow the one model
+    settings.setShape(5); // no such choice: nothing is checked
+    EXPECT_FALSE(choices[0]->isChecked() || choices[1]->isChecked() || choices[2]->isChecked());
 }
 
 } // namespace
