@@ -1,5 +1,4 @@
-// Interlaced PNG files, written through libpng: Qt's own PNG writer writes only progressive-free
-// (non-interlaced) files.
+// Interlaced (Adam7) PNG files, written through libpng: Qt's own PNG writer cannot interlace.
 #include "graphics/ImageEncoding.h"
 
 #include <png.h>
