@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 
@@ -161,6 +162,9 @@ bool CEDocument::prepareSavePanel(SavePanel& panel, SaveOperation)
     const int index = std::clamp(recentExportIndex(), 0, int(types.size()) - 1);
     formats->setCurrentIndex(index);
     panel.setAccessoryView(accessory);
+    // An export size beyond the limit keeps the panel open for a correction.
+    QPointer<CExportAccViewController> accessoryController(exportAccView_);
+    panel.setAcceptCheck([accessoryController] { return !accessoryController || accessoryController->exportSizeIsValid(); });
     setSaveType(types.value(index));
     exportAccView_->prepare();
     exportAccView_->exportOptionsButtonValidate();

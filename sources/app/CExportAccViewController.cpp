@@ -331,23 +331,32 @@ void CExportAccViewController::savePopUp()
 
 // --- confirming
 
-bool CExportAccViewController::exportOK()
+bool CExportAccViewController::exportSizeIsValid()
 {
-    // Without a panel on screen there is nothing to confirm: the stored options stand.
     if (!saveView_)
         return true;
     if (wholeNumber(ui_->heightField->doubleValue()) != customSize_.height())
         exportSizeHeightChanged();
     else if (wholeNumber(ui_->widthField->doubleValue()) != customSize_.width())
         exportSizeWidthChanged();
-
     const double width = wholeNumber(ui_->widthField->doubleValue());
     const double height = wholeNumber(ui_->heightField->doubleValue());
-    if (document_.isSaveAsExport()
-        && !(width > 0 && width <= sizeLimit && height > 0 && height <= sizeLimit)) {
+    if (document_.isSaveAsExport() && !(width > 0 && width <= sizeLimit && height > 0 && height <= sizeLimit)) {
         newSizeNotValid();
         return false;
     }
+    return true;
+}
+
+bool CExportAccViewController::exportOK()
+{
+    // Without a panel on screen there is nothing to confirm: the stored options stand.
+    if (!saveView_)
+        return true;
+    if (!exportSizeIsValid())
+        return false;
+    const double width = wholeNumber(ui_->widthField->doubleValue());
+    const double height = wholeNumber(ui_->heightField->doubleValue());
 
     const bool cutMarks = ui_->cutMarksSwitch->isChecked();
     const bool bleeds = ui_->bleedsSwitch->isChecked();
@@ -377,7 +386,11 @@ bool CExportAccViewController::exportOK()
 
 void CExportAccViewController::newSizeNotValid()
 {
-    QWidget* window = document_.window() ? document_.window() : QApplication::activeWindow();
+    // Over the panel while it is on screen, else over the document's window.
+    QWidget* panel = saveView_ ? saveView_->window() : nullptr;
+    QWidget* window = panel && panel->isVisible() ? panel
+                    : document_.window()          ? document_.window()
+                                                  : QApplication::activeWindow();
     sizeAlert_ = pictureSetSizeOverflowAlertSheet(window, sizeLimit);
 }
 

@@ -53,6 +53,9 @@ public:
     // Checks the export size and stores the options for the write that follows; false (after
     // the "Size Limit" alert) when the size cannot be exported.
     bool exportOK();
+    // Brings the size fields in proportion and checks the export size; false (after the
+    // "Size Limit" alert) when it cannot be exported. True while no panel is on screen.
+    bool exportSizeIsValid();
     void newSizeNotValid();
     void exportSizeWidthChanged();
     void exportSizeHeightChanged();

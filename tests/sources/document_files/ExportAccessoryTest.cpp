@@ -3,12 +3,16 @@
 #include "ExportOptions.h"
 #include "NumberField.h"
 #include "PictureFileFacts.h"
+#include "documents/QtSavePanel.h"
 #include "documents/SavePanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QSlider>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -160,6 +164,33 @@ TEST_F(ExportAccessoryTest, SizeLimitIsSixteenThousandPixels)
         EXPECT_FALSE(QFileInfo::exists(folder.filePath("too-wide.png")));
         alert->close();
     }
+}
+
+TEST_F(ExportAccessoryTest, OversizedExportKeepsThePanelOpenForACorrection)
+{
+    CEDocument* document = openedPicture(QSize(1000, 10));
+    CEDocument::setRecentExportIndex(PNG, *preferences);
+    document->setSaveAsExport(true);
+    QtSavePanel panel(nullptr);
+    panel.setDirectory(folder.path());
+    panel.setAllowedExtension("png");
+    ASSERT_TRUE(document->prepareSavePanel(panel, Document::SaveOperation::Export));
+    CExportAccViewController& accessory = *document->exportAccView();
+    QTimer::singleShot(0, [&] {
+        panel.fileChooser()->findChild<QLineEdit*>("fileNameEdit")->setText("wide");
+        accessory.widthField()->setText("16001");
+        QMetaObject::invokeMethod(panel.fileChooser(), "accept");
+        EXPECT_TRUE(panel.dialog()->isVisible());
+        ASSERT_NE(accessory.sizeAlert(), nullptr);
+        EXPECT_EQ(accessory.sizeAlert()->parentWidget(), panel.dialog());
+        accessory.sizeAlert()->close();
+        accessory.widthField()->setText("800");
+        QMetaObject::invokeMethod(panel.fileChooser(), "accept");
+    });
+    ASSERT_TRUE(panel.runModal());
+    EXPECT_EQ(panel.selectedFile(), folder.filePath("wide.png"));
+    EXPECT_EQ(accessory.customSize(), QSizeF(800, 8));
+    document->setSaveAsExport(false);
 }
 
 TEST_F(ExportAccessoryTest, ConfirmStoresTheOptionsOfItsFormatAndKeepsTheJpegQuality)
