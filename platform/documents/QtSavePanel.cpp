@@ -114,6 +114,8 @@ void QtSavePanel::applyNameFilter()
 
 bool QtSavePanel::acceptChosenName()
 {
+    if (!acceptCheckPasses())
+        return false;
     const QString typed = chooser_->selectedFiles().value(0);
     if (typed.isEmpty())
         return false;

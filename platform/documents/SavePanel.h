@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 // The panel that asks where to save a document. It can carry an accessory view below the
 // file chooser (the export options), and it accepts exactly one extension, which the
 // document changes while the panel runs when the user picks another format.
@@ -39,6 +41,12 @@ public:
     virtual void setAccessoryView(QWidget* accessory);
     QWidget* accessoryView() const { return accessory_; }
 
+    // Asked before the panel takes a chosen name; false keeps the panel open (the check has
+    // told the user why), so that the accessory's settings can be corrected in place.
+    using AcceptCheck = std::function<bool()>;
+    void setAcceptCheck(AcceptCheck check) { acceptCheck_ = std::move(check); }
+    bool acceptCheckPasses() const { return !acceptCheck_ || acceptCheck_(); }
+
     // Shows the panel and waits for the user. True when a file name was chosen.
     virtual bool runModal() = 0;
 
@@ -63,4 +71,5 @@ private:
     QStringList knownExtensions_;
     QPointer<QWidget> accessory_;
     QString selectedFile_;
+    AcceptCheck acceptCheck_;
 };

@@ -300,10 +300,12 @@ QByteArray writeWithQt(QImage image, const char* format, const QSizeF& dotsPerIn
 
 } // namespace
 
-QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch)
+QByteArray encodePNG(const QImage& source, const QSizeF& dotsPerInch, bool interlaced)
 {
     if (source.isNull())
         return QByteArray();
+    if (interlaced)
+        return encodeInterlacedPNG(source, dotsPerInch);
     // Quality 60 is zlib's level 3: for a photograph a third of the default level's time, for a
     // file a few per cent larger.
     return writeWithQt(source, "png", dotsPerInch, 60, nullptr);

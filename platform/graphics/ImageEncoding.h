@@ -17,7 +17,9 @@ enum class TiffCompression { None = 1, LZW = 5, PackBits = 32773 };
 
 QByteArray encodeTIFF(const QImage& image, TiffCompression compression = TiffCompression::None,
                       const QSizeF& dotsPerInch = QSizeF(72, 72), QString* error = nullptr);
-QByteArray encodePNG(const QImage& image, const QSizeF& dotsPerInch = QSizeF(72, 72));
+// An `interlaced` file (Adam7) is written through libpng, which Qt's writer cannot do.
+QByteArray encodePNG(const QImage& image, const QSizeF& dotsPerInch = QSizeF(72, 72), bool interlaced = false);
+QByteArray encodeInterlacedPNG(const QImage& image, const QSizeF& dotsPerInch, QString* error = nullptr);
 // `quality` from 0 (smallest file) to 1 (best picture).
 QByteArray encodeJPEG(const QImage& image, double quality, const QSizeF& dotsPerInch = QSizeF(72, 72),
                       QString* error = nullptr);

@@ -83,7 +83,9 @@ void CEDocument::makeWindowControllers()
     std::unique_ptr<IWindowController> controller = windowControllerFactory()(*this);
     if (!controller)
         return;
+    IWindowController* made = controller.get();
     addWindowController(std::move(controller));
+    createSharingContentForMenu(made->sharingMenu());
     filtersHeader_.title = windowTitle();
 }
 

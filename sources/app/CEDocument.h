@@ -7,6 +7,7 @@
 #include "imaging/CIImage.h"
 #include "services/LiveLinkServer.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -15,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+class CExportAccViewController;
 class Preferences;
+class QMenu;
+class QAction;
 
 // The picture document: one per window, owning every picture its window shows or works on.
 //
@@ -165,9 +169,24 @@ public:
     void setExportShadowSize(const QSizeF& size) { exportShadowSize_ = size; }
     bool isSaveAsExport() const { return saveAsExport_; }
     void setSaveAsExport(bool exporting) { saveAsExport_ = exporting; }
+    // The save panel's export options, made at the document's first panel (null before).
+    CExportAccViewController* exportAccView() const { return exportAccView_; }
     // The save panel's format position chosen last, shared by every document (0 to 4).
     static int recentExportIndex();
     static void setRecentExportIndex(int index, Preferences& preferences);
+
+    // --- sharing (CEDocumentSharing.cpp)
+    // The desktop's sharing services in the order the Share menu lists them.
+    static QStringList sharingServiceNames();
+    // Fills the Share menu with the services the desktop offers; nothing without a menu.
+    void createSharingContentForMenu(QMenu* menu);
+    // Hands the service of `item` the picture encoded as a JPEG export; false when there is
+    // no service or no picture.
+    bool sharingMenuItemAction(QAction* item);
+    // The Share button's action: pops up the button's menu.
+    void saveDocumentMenuShow(QWidget* sender);
+    // Where the Share menu opens, relative to the button: 40 points above its top edge.
+    static QPoint sharingMenuOrigin() { return QPoint(0, -40); }
 
     // --- mask and frame state (drawn and rendered elsewhere)
     int maskTransformState() const { return maskTransformState_; }
@@ -221,4 +240,5 @@ private:
     bool saveAsExport_ = false;
     DocumentHeader filtersHeader_;
     QString lastFileType_;
+    CExportAccViewController* exportAccView_ = nullptr; // a child of the document
 };

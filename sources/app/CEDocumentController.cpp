@@ -1,7 +1,9 @@
 #include "CEDocumentController.h"
 
+#include "CCAboutController.h"
 #include "CEDocument.h"
 #include "CEPreferencesController.h"
+#include "HelpLinks.h"
 #include "documents/ApplicationInfo.h"
 #include "foundation/Preferences.h"
 #include "foundation/UndoManager.h"
@@ -25,24 +27,6 @@
 const QString CEDocumentController::borderShadowKey = QStringLiteral("RecentBorderShadow");
 const QString CEDocumentController::fitPageKey = QStringLiteral("LMXFitPage");
 const QString CEDocumentController::lastRunningPathKey = QStringLiteral("KQLastRunningPath");
-
-namespace {
-
-// Opens one of the program's web or mail addresses; a missing one opens nothing.
-void openAddress(const ApplicationInfo& info, const char* key)
-{
-    const QString address = info.string(QString::fromLatin1(key));
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (address.isEmpty() || !url.isValid()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http") && scheme != QLatin1String("mailto"))) {
-        qWarning("no usable address under %s", key);
-        return;
-    }
-    QDesktopServices::openUrl(url);
-}
-
-} // namespace
 
 void CEDocumentController::writeStartupDefaults(Preferences& preferences)
 {
@@ -162,12 +146,21 @@ void CEDocumentController::checkForUpdates(QObject* sender)
 
 void CEDocumentController::gotoUsefulResources()
 {
-    openAddress(info_, "KQUsefulRecourcesURL");
+    const QString address = HelpLinks::helpAddress(info_);
+    if (!address.isEmpty())
+        HelpLinks::open(address);
 }
 
 void CEDocumentController::sendFeedBack()
 {
-    openAddress(info_, "KQFeedbackMailURL");
+    const QString address = HelpLinks::feedbackAddress(info_);
+    if (!address.isEmpty())
+        HelpLinks::open(address);
+}
+
+void CEDocumentController::showAboutPanel()
+{
+    CCAboutController::orderFrontStandardAboutPanel(info_);
 }
 
 bool CEDocumentController::canReadPasteboard(const QMimeData* data) const
@@ -280,6 +273,9 @@ void CEDocumentController::buildMainMenu()
                            &CEDocumentController::gotoUsefulResources);
     QAction* feedback = action(tr("Send &Feedback…"), QKeySequence(), &CEDocumentController::sendFeedBack);
     QAction* updates = action(tr("Check for &Updates…"), QKeySequence(), [this] { checkForUpdates(this); });
+    QAction* about = action(tr("&About %1").arg(QCoreApplication::applicationName()), QKeySequence(),
+                            &CEDocumentController::showAboutPanel);
+    about->setMenuRole(QAction::AboutRole);
     undo->setObjectName(QStringLiteral("undo"));
     redo->setObjectName(QStringLiteral("redo"));
     documentActions_ = {close, save, saveAs, exportAs, undo, redo};
@@ -289,7 +285,7 @@ void CEDocumentController::buildMainMenu()
                        revertAction_, nullptr, quit};
     menuItems_.edit = {undo, redo, nullptr, preferences};
     menuItems_.window = {minimize};
-    menuItems_.help = {help, feedback, nullptr, updates};
+    menuItems_.help = {help, feedback, nullptr, updates, nullptr, about};
     mainMenu_ = std::make_unique<QMenuBar>();
     installMainMenu(mainMenu_.get());
 }

@@ -69,6 +69,8 @@ public:
     void checkForUpdates(QObject* sender = nullptr);
     void gotoUsefulResources();
     void sendFeedBack();
+    // The program's own About panel, until a key or click closes it.
+    void showAboutPanel();
     // Every item is enabled except New from Clipboard while the clipboard holds no picture.
     bool validateMenuItem(const QAction* item) const;
     // Whether the clipboard (or `data`) offers something a picture can be made from.

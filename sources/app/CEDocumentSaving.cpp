@@ -4,12 +4,16 @@
 #include "BitmapDrawing.h"
 #include "CEPreferencesController.h"
 #include "CERenderingView.h"
+#include "CExportAccViewController.h"
 #include "ExportOptions.h"
 #include "documents/SavePanel.h"
 #include "foundation/Preferences.h"
 #include "graphics/ImageEncoding.h"
 #include "graphics/PictureFocus.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 
@@ -137,17 +141,47 @@ bool CEDocument::exportDocument()
     return written;
 }
 
-bool CEDocument::prepareSavePanel(SavePanel&, SaveOperation)
+bool CEDocument::prepareSavePanel(SavePanel& panel, SaveOperation)
 {
     ExportOptions::writeDefaults(preferences_);
-    // The format chosen last, which also fixes the one extension the panel accepts.
+    if (!exportAccView_)
+        exportAccView_ = new CExportAccViewController(*this, preferences_, this);
+    QWidget* accessory = exportAccView_->loadView();
+    if (!accessory) {
+        qWarning("Failed to load ExportAccessoryView.nib");
+        QApplication::beep();
+        return false;
+    }
+    // The formats in the order of the writable types; the JPEG item names its type by the
+    // older name, which selects the JPEG options.
+    QComboBox* formats = exportAccView_->savePopup();
+    formats->clear();
     const QStringList types = writableTypes();
-    setSaveType(types.value(std::clamp(recentExportIndex(), 0, int(types.size()) - 1)));
+    const QStringList titles{QStringLiteral("PDF"), QStringLiteral("TIFF"), QStringLiteral("GIF"),
+                             QStringLiteral("JPEG"), QStringLiteral("PNG")};
+    for (int i = 0; i < types.size(); ++i)
+        formats->addItem(titles[i], types[i] == jpegType ? jpegImageName : types[i]);
+    // The format chosen last, which also fixes the one extension the panel accepts.
+    const int index = std::clamp(recentExportIndex(), 0, int(types.size()) - 1);
+    formats->setCurrentIndex(index);
+    panel.setAccessoryView(accessory);
+    // An export size beyond the limit keeps the panel open for a correction.
+    QPointer<CExportAccViewController> accessoryController(exportAccView_);
+    panel.setAcceptCheck([accessoryController] { return !accessoryController || accessoryController->exportSizeIsValid(); });
+    setSaveType(types.value(index));
+    exportAccView_->prepare();
+    exportAccView_->exportOptionsButtonValidate();
     return true;
 }
 
 bool CEDocument::writeToURL(const QString& path, const QString& type, SaveOperation operation, QString* error)
 {
+    // The accessory checks its size and stores its options; a refusal has told the user why.
+    if (exportAccView_ && !exportAccView_->exportOK()) {
+        if (error)
+            error->clear();
+        return false;
+    }
     const bool written = Document::writeToURL(path, type, operation, error);
     if (written) {
         editorSaved_ = true;
@@ -274,8 +308,7 @@ QByteArray CEDocument::dataRepresentationOfType(const QString& type, const QVari
                           &encodeError);
         break;
     case Encoding::PNG:
-        // Qt's PNG writer writes no interlaced files, so "ImageInterlaced" cannot be honoured.
-        data = encodePNG(pixels, dpi);
+        data = encodePNG(pixels, dpi, optionSwitch(options, ExportOptions::imageInterlacedKey));
         break;
     case Encoding::GIF:
         data = encodeGIF(pixels, optionSwitch(options, ExportOptions::ditherTransparencyKey), &encodeError);

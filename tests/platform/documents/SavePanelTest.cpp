@@ -73,6 +73,31 @@ TEST(SavePanel, AsksAboutReplacingTheFileOfTheFixedName)
     EXPECT_EQ(panel.selectedFile(), dir.filePath(QStringLiteral("picture.png")));
 }
 
+TEST(SavePanel, StaysOpenWhileTheAcceptCheckRefuses)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtSavePanel panel(nullptr);
+    panel.setDirectory(dir.path());
+    panel.setAllowedExtension(QStringLiteral("png"));
+    int asked = 0;
+    bool passes = false;
+    panel.setAcceptCheck([&] {
+        ++asked;
+        return passes;
+    });
+    QTimer::singleShot(0, [&] {
+        panel.fileChooser()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("picture"));
+        QMetaObject::invokeMethod(panel.fileChooser(), "accept");
+        EXPECT_TRUE(panel.dialog()->isVisible());
+        passes = true;
+        QMetaObject::invokeMethod(panel.fileChooser(), "accept");
+    });
+    ASSERT_TRUE(panel.runModal());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(panel.selectedFile(), dir.filePath(QStringLiteral("picture.png")));
+}
+
 TEST(SavePanel, ChangingTheFormatWhileShownRenamesTheTypedFile)
 {
     QTemporaryDir dir;

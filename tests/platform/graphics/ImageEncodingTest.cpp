@@ -49,6 +49,32 @@ TEST(ImageEncoding, PngReadsBackEqual)
     EXPECT_EQ(QImage::fromData(data, "png").convertToFormat(canvasFormat), image);
 }
 
+// The interlace flag is byte 12 of the IHDR chunk's data (file offset 28).
+bool isInterlacedPng(const QByteArray& data)
+{
+    return data.size() > 28 && data.mid(12, 4) == "IHDR" && data.at(28) == 1;
+}
+
+TEST(ImageEncoding, InterlacedPngReadsBackEqual)
+{
+    QImage translucent = twoColourImage(37, 23); // odd sizes leave Adam7 passes partly empty
+    translucent.setPixelColor(3, 4, QColor(10, 200, 30, 128));
+    QImage grey(9, 7, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = static_cast<uchar>(x * 20 + y * 3);
+    for (const QImage& image : {translucent, twoColourImage(1, 1), grey}) {
+        const QByteArray interlaced = encodePNG(image, QSizeF(144, 96), true);
+        ASSERT_FALSE(interlaced.isEmpty());
+        EXPECT_TRUE(isInterlacedPng(interlaced));
+        EXPECT_FALSE(isInterlacedPng(encodePNG(image, QSizeF(144, 96))));
+        EXPECT_EQ(resolutionOf(interlaced), QSizeF(144, 96));
+        const QImage back = QImage::fromData(interlaced, "png");
+        EXPECT_EQ(back.convertToFormat(image.format()), image);
+        EXPECT_EQ(back.convertToFormat(image.format()), QImage::fromData(encodePNG(image), "png").convertToFormat(image.format()));
+    }
+}
+
 TEST(ImageEncoding, PictureDataCarriesTheDpiFactor)
 {
     const PicturePtr picture = Picture::fromImage(twoColourImage(40, 30), QSizeF(20, 15));

@@ -1,4 +1,6 @@
 #include "CEPreferencesController.h"
+#include "CExportAccViewController.h"
+#include "NumberField.h"
 #include "DocumentFilesFixture.h"
 #include "ExportOptions.h"
 #include "PictureFileFacts.h"
@@ -91,12 +93,16 @@ TEST_F(SavingTest, PanelTakesTheFormatChosenLastAndStoresTheDefaults)
     CEDocument::setRecentExportIndex(3, *preferences);
     CEDocument* document = openedDrawing();
     ui->savePanelAnswer = folder.filePath("chosen");
+    // The defaults are stored before the panel shows; its OK then rewrites the JPEG options.
+    ui->whileSavePanelRuns = [this](SavePanel&) {
+        EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::optionsKey), ExportOptions::defaultOptions());
+        EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::jpegOptionsKey), ExportOptions::defaultJPEGOptions());
+    };
     ASSERT_TRUE(document->saveDocumentAs());
     EXPECT_EQ(ui->savePanels.back().extension, "jpg");
     EXPECT_EQ(document->fileName(), folder.filePath("chosen.jpg"));
     EXPECT_EQ(document->fileType(), "public.jpeg");
     EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::optionsKey), ExportOptions::defaultOptions());
-    EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::jpegOptionsKey), ExportOptions::defaultJPEGOptions());
     EXPECT_EQ(preferences->dictionaryForKey(ExportOptions::jpegOptionsKey).value("CompressionFactor"), 7.0);
     CEDocument::setRecentExportIndex(0, *preferences);
 }
@@ -219,7 +225,7 @@ TEST_F(SavingTest, ExportKeepsTheDocumentsNameAndEndsWithIt)
     ui->savePanelAnswer = folder.filePath("exported");
     ui->whileSavePanelRuns = [document](SavePanel&) {
         EXPECT_TRUE(document->isSaveAsExport());
-        document->setExportSize(QSizeF(20, 15)); // as the accessory's size fields would
+        document->exportAccView()->widthField()->setText("20"); // the height follows: 15
     };
     ASSERT_TRUE(document->exportDocument());
     EXPECT_EQ(QImage(folder.filePath("exported.png")).size(), QSize(20, 15));
