@@ -184,20 +184,36 @@ PicturePtr CEDocument::renderImage(const PicturePtr& picture, bool withFrame)
     if (!source)
         return nullptr;
     const QSizeF pixels = source->pixelSize();
-    if (withFrame && exportSize_.width() != 0) {
-        if (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height()))
-            return nullptr;
-        return redrawn(source, exportSize_);
-    }
     if (!isPictureSide(pixels.width()) || !isPictureSide(pixels.height()))
         return nullptr;
-    // A vector picture stays one: its copy keeps the drawing at its size in points.
+    // A copy at the pixel size; a vector picture stays one, its drawing kept at its size in points.
+    PicturePtr copy;
     if (source->isVector()) {
-        PicturePtr copy = source->copy();
+        copy = source->copy();
         copy->setSize(pixels);
-        return copy;
+    } else {
+        copy = redrawn(source, pixels);
     }
-    return redrawn(source, pixels);
+    if (!withFrame || !copy)
+        return copy;
+    if (exportSize_.width() != 0 && (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height())))
+        return nullptr;
+
+    if (maskIsFrame_ && maskImage_) {
+        // A frame that cannot be drawn (no prepared picture, no opening) leaves the picture
+        // unframed rather than failing the save.
+        if (PicturePtr framed = renderFramed(copy)) {
+            framed->setSize(framed->pixelSize());
+            return framed;
+        }
+    } else if (maskImage_) {
+        if (PicturePtr masked = applyMaskImage(copy, maskImage_))
+            copy = masked;
+    }
+    PicturePtr result = exportSize_.width() != 0 ? redrawn(copy, exportSize_) : copy;
+    if (result)
+        result->setSize(result->pixelSize());
+    return result;
 }
 
 QByteArray CEDocument::dataRepresentationOfType(const QString& type, const QVariantMap& options, QString* error)
