@@ -23,9 +23,12 @@ bool hasArea(const QSizeF& size)
     return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
 }
 
-// The picture's best representation drawn into a new picture of `size`; null when it cannot be.
-PicturePtr redrawnAt(const PicturePtr& picture, const QSizeF& size)
+// The picture's best representation drawn into a new picture of `wanted`, rounded to whole
+// pixels (a fitted size is rarely whole; cutting it off would shrink the frame); null when it
+// cannot be.
+PicturePtr redrawnAt(const PicturePtr& picture, const QSizeF& wanted)
 {
+    const QSizeF size(std::round(wanted.width()), std::round(wanted.height()));
     if (!picture || !hasArea(size))
         return nullptr;
     const PicturePtr canvas = getImageWithSize(size);
