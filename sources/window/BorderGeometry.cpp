@@ -103,11 +103,4 @@ int flippedMaskState(int state, bool horizontally)
     return state ^ (horizontally ? 1 : 2);
 }
 
-double drawerContentWidth(double storedWidth)
-{
-    if (!std::isfinite(storedWidth))
-        return 84;
-    return std::max(84.0, std::floor(storedWidth / 72) * 72 + 8);
-}
-
 } // namespace BorderGeometry

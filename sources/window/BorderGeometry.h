@@ -63,7 +63,4 @@ QPointF magnifiedOrigin(const QPointF& origin, const QSizeF& picture, double fac
 int rotatedMaskState(int state, bool clockwise);
 int flippedMaskState(int state, bool horizontally);
 
-// The masks drawer's content width for a stored width: whole 72-point columns plus 8, at least 84.
-double drawerContentWidth(double storedWidth);
-
 } // namespace BorderGeometry

@@ -104,7 +104,7 @@ TEST(FrameGeometry, OpeningScaleAndPlaceOfThePicture)
     EXPECT_EQ(doubled, QPointF(100 - 500, 50 - 400));
 }
 
-TEST(FrameGeometry, MaskTransformStateAndDrawerWidth)
+TEST(FrameGeometry, MaskTransformState)
 {
     const struct {
         int state;
@@ -117,9 +117,6 @@ TEST(FrameGeometry, MaskTransformStateAndDrawerWidth)
     EXPECT_EQ(flippedMaskState(1, true), 0);
     EXPECT_EQ(flippedMaskState(4, false), 6);
     EXPECT_EQ(flippedMaskState(6, false), 4);
-
-    EXPECT_EQ(drawerContentWidth(150), 152);
-    EXPECT_EQ(drawerContentWidth(50), 84);
 }
 
 } // namespace
