@@ -187,30 +187,35 @@ PicturePtr CEDocument::renderImage(const PicturePtr& picture, bool withFrame)
     if (!isPictureSide(pixels.width()) || !isPictureSide(pixels.height()))
         return nullptr;
     // A copy at the pixel size; a vector picture stays one, its drawing kept at its size in points.
-    PicturePtr copy;
-    if (source->isVector()) {
-        copy = source->copy();
+    const auto copyOfSource = [&]() -> PicturePtr {
+        if (!source->isVector())
+            return redrawn(source, pixels);
+        PicturePtr copy = source->copy();
         copy->setSize(pixels);
-    } else {
-        copy = redrawn(source, pixels);
-    }
-    if (!withFrame || !copy)
         return copy;
+    };
+    if (!withFrame)
+        return copyOfSource();
     if (exportSize_.width() != 0 && (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height())))
         return nullptr;
 
     if (maskIsFrame_ && maskImage_) {
-        // A frame that cannot be drawn (no prepared picture, no opening) leaves the picture
-        // unframed rather than failing the save.
-        if (PicturePtr framed = renderFramed(copy)) {
+        // The frame is composed on a canvas of its own, so a bitmap picture of one pixel per
+        // point is only read: it needs no copy first. A frame that cannot be drawn (no
+        // prepared picture, no opening) leaves the picture unframed rather than failing the save.
+        const bool readAsItIs = !source->isVector() && source->size() == pixels;
+        if (PicturePtr framed = renderFramed(readAsItIs ? source : copyOfSource())) {
             framed->setSize(framed->pixelSize());
             return framed;
         }
-    } else if (maskImage_) {
-        if (PicturePtr masked = applyMaskImage(copy, maskImage_))
-            copy = masked;
     }
-    PicturePtr result = exportSize_.width() != 0 ? redrawn(copy, exportSize_) : copy;
+    PicturePtr result = copyOfSource();
+    if (result && maskImage_ && !maskIsFrame_) {
+        if (PicturePtr masked = applyMaskImage(result, maskImage_))
+            result = masked;
+    }
+    if (result && exportSize_.width() != 0)
+        result = redrawn(result, exportSize_);
     if (result)
         result->setSize(result->pixelSize());
     return result;

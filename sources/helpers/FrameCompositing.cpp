@@ -1,8 +1,10 @@
+// oneTBB first: Qt's `emit` macro breaks its headers.
+#include <tbb/parallel_for.h>
+
 #include "FrameCompositing.h"
 
 #include "foundation/PropertyList.h"
 #include "foundation/ResourceLocator.h"
-#include "graphics/PictureFocus.h"
 #include "imaging/CIContext.h"
 
 #include <QPainter>
@@ -142,32 +144,60 @@ PicturePtr applyBorderImage(const BorderComposition& c)
     }
 
     const QSizeF canvasSize(frameW + 2 * sx, frameH + 2 * sy);
-    if (!isUsableSize(canvasSize))
+    if (!isUsableSize(canvasSize) || canvasSize.width() > maximumPixelSide || canvasSize.height() > maximumPixelSide)
         return nullptr;
-    const PicturePtr canvas = Picture::withSize(canvasSize);
-    PictureFocus focus(canvas);
-    if (!focus)
+    const QSize pixels(int(canvasSize.width()), int(canvasSize.height()));
+    if (pixels.isEmpty())
         return nullptr;
-    QPainter& painter = *focus.painter();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // The picture shows only through the opening.
     const QRectF pictureRect(k + sx + m * (c.origin.x() - ox), (canvasSize.height() - frameH) - 0.75 * sy + m * (c.origin.y() - oy),
         a.width() * c.pictureScale * m, a.height() * c.pictureScale * m);
-    painter.save();
-    painter.setClipRect(opening);
-    c.picture->drawInRect(painter, pictureRect);
-    painter.restore();
-
-    if (c.shadow) {
-        const QImage shadow = CIContext().render(c.shadow, c.shadow->extent());
-        if (!shadow.isNull())
-            Picture::fromImage(shadow)->drawInRect(painter, QRectF(QPointF(0, 0), canvasSize));
-    }
-
     const double dx = 0.25 * frameW * c.inset, dy = 0.25 * frameH * c.inset;
     const QRectF frameRect = QRectF(sx, 1.2 * sy, frameW, frameH).adjusted(dx, dy, -dx, -dy);
-    c.frame->drawInRect(painter, frameRect);
-    focus.unlock();
-    return canvas;
+    PicturePtr shadow;
+    if (c.shadow) {
+        const QImage rendered = CIContext().render(c.shadow, c.shadow->extent());
+        if (!rendered.isNull())
+            shadow = Picture::fromImage(rendered);
+    }
+
+    QImage bitmap(pixels, canvasFormat);
+    if (bitmap.isNull())
+        return nullptr;
+    uchar* const bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    // Drawing one band of canvas rows, in the canvas's y-up points.
+    const auto drawBand = [&](int top, int rows) {
+        QImage band(bits + top * stride, pixels.width(), rows, stride, canvasFormat);
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        painter.translate(0, pixels.height() - top);
+        painter.scale(pixels.width() / canvasSize.width(), -pixels.height() / canvasSize.height());
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        // The picture shows only through the opening.
+        painter.save();
+        painter.setClipRect(opening);
+        c.picture->drawInRect(painter, pictureRect);
+        painter.restore();
+        if (shadow)
+            shadow->drawInRect(painter, QRectF(QPointF(0, 0), canvasSize));
+        c.frame->drawInRect(painter, frameRect);
+    };
+    // Bitmaps are only read while the bands are drawn, so bands can be drawn side by side;
+    // a vector drawing is played in one pass.
+    const auto isBitmap = [](const PicturePtr& picture) {
+        const ImageRepPtr best = picture->bestRepresentation();
+        return best && best->isBitmap();
+    };
+    constexpr int bandRows = 128;
+    if (isBitmap(c.picture) && isBitmap(c.frame)) {
+        const int bands = (pixels.height() + bandRows - 1) / bandRows;
+        tbb::parallel_for(0, bands, [&](int index) {
+            const int top = index * bandRows;
+            drawBand(top, std::min(bandRows, pixels.height() - top));
+        });
+    } else {
+        drawBand(0, pixels.height());
+    }
+    return Picture::fromImage(bitmap, canvasSize);
 }
