@@ -72,7 +72,8 @@ struct Window {
 };
 
 // `frame` is a catalog name; `shadow` turns the frame's drop shadow on.
-void FramedVsUnframedExport(benchmark::State& state, const QString& category, const QString& frame, bool shadow)
+void FramedVsUnframedExport(
+    benchmark::State& state, const QString& category, const QString& frame, bool shadow)
 {
     Window window(makePicture(4000, 3000));
     window.controller->selectBorderCategory(category, 0);
@@ -106,10 +107,12 @@ void FramedVsUnframedExport(benchmark::State& state, const QString& category, co
     // The framed file is larger: the frame is scaled so that its opening holds the picture.
     state.counters["pixels_ratio"] = unframedPixels > 0 ? double(framedPixels) / double(unframedPixels) : 0;
 }
-BENCHMARK_CAPTURE(FramedVsUnframedExport, border, QStringLiteral("Borders"), QStringLiteral("Borders/Classic Mat.png"), false)
+BENCHMARK_CAPTURE(FramedVsUnframedExport, border, QStringLiteral("Borders"),
+    QStringLiteral("Borders/Classic Mat.png"), false)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK_CAPTURE(FramedVsUnframedExport, frame_with_shadow, QStringLiteral("Frames"), QStringLiteral("Frames/Walnut.png"), true)
+BENCHMARK_CAPTURE(FramedVsUnframedExport, frame_with_shadow, QStringLiteral("Frames"),
+    QStringLiteral("Frames/Walnut.png"), true)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -125,7 +128,8 @@ void ChooseFrame(benchmark::State& state, const QString& category, const QString
 BENCHMARK_CAPTURE(ChooseFrame, border, QStringLiteral("Borders"), QStringLiteral("Borders/Greek Key.png"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(ChooseFrame, paintable_frame, QStringLiteral("Paintable Frames"), QStringLiteral("Paintable Frames/Stars.pdf"))
+BENCHMARK_CAPTURE(ChooseFrame, paintable_frame, QStringLiteral("Paintable Frames"),
+    QStringLiteral("Paintable Frames/Stars.pdf"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -20,7 +20,8 @@ namespace {
 
 bool hasArea(const QSizeF& size)
 {
-    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0
+        && size.height() > 0;
 }
 
 // The picture's best representation drawn into a new picture of `wanted`, rounded to whole
@@ -238,8 +239,8 @@ PicturePtr CEDocument::renderFramed(const PicturePtr& picture)
     composition.frame = maskFilterImage_;
     composition.pictureScale = controller->normalBorderMagnifyFactor();
     composition.origin = controller->borderOrigin();
-    composition.opening = QRectF(margins.left, margins.bottom, k * mask.width() - margins.left - margins.right,
-        k * mask.height() - margins.bottom - margins.top);
+    composition.opening = QRectF(margins.left, margins.bottom,
+        k * mask.width() - margins.left - margins.right, k * mask.height() - margins.bottom - margins.top);
     composition.inset = borderInset_;
     composition.shadow = shadow;
     composition.magnification = scale;

@@ -28,7 +28,8 @@ const std::optional<QVariantMap>& loadedBorders()
 {
     std::optional<QVariantMap>& borders = keptBorders();
     if (!borders) {
-        const QString path = ResourceLocator::pathForResource(QStringLiteral("Borders"), QStringLiteral("plist"));
+        const QString path
+            = ResourceLocator::pathForResource(QStringLiteral("Borders"), QStringLiteral("plist"));
         if (!path.isEmpty()) {
             QString error;
             const QVariant list = PropertyList::readFile(path, &error);
@@ -43,7 +44,8 @@ const std::optional<QVariantMap>& loadedBorders()
 
 bool isUsableSize(const QSizeF& size)
 {
-    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0
+        && size.height() > 0;
 }
 
 bool isFinite(double value)
@@ -103,7 +105,8 @@ double getBorderEdge(int kind, const QString& name)
     if (!entry)
         return 0.0;
     bool ok = false;
-    const double value = entry->value(QStringLiteral("margins")).toMap().value(QLatin1String(keys[kind])).toDouble(&ok);
+    const double value
+        = entry->value(QStringLiteral("margins")).toMap().value(QLatin1String(keys[kind])).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
@@ -144,14 +147,16 @@ PicturePtr applyBorderImage(const BorderComposition& c)
     }
 
     const QSizeF canvasSize(frameW + 2 * sx, frameH + 2 * sy);
-    if (!isUsableSize(canvasSize) || canvasSize.width() > maximumPixelSide || canvasSize.height() > maximumPixelSide)
+    if (!isUsableSize(canvasSize) || canvasSize.width() > maximumPixelSide
+        || canvasSize.height() > maximumPixelSide)
         return nullptr;
     const QSize pixels(int(canvasSize.width()), int(canvasSize.height()));
     if (pixels.isEmpty())
         return nullptr;
 
-    const QRectF pictureRect(k + sx + m * (c.origin.x() - ox), (canvasSize.height() - frameH) - 0.75 * sy + m * (c.origin.y() - oy),
-        a.width() * c.pictureScale * m, a.height() * c.pictureScale * m);
+    const QRectF pictureRect(k + sx + m * (c.origin.x() - ox),
+        (canvasSize.height() - frameH) - 0.75 * sy + m * (c.origin.y() - oy), a.width() * c.pictureScale * m,
+        a.height() * c.pictureScale * m);
     const double dx = 0.25 * frameW * c.inset, dy = 0.25 * frameH * c.inset;
     const QRectF frameRect = QRectF(sx, 1.2 * sy, frameW, frameH).adjusted(dx, dy, -dx, -dy);
     PicturePtr shadow;

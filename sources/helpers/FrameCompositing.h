@@ -23,7 +23,12 @@
 // the process (a missing list is looked for again at the next call). Main thread only.
 
 // Which side of the frame picture a margin belongs to.
-enum BorderMarginKind { borderMarginLeft = 0, borderMarginRight = 1, borderMarginTop = 2, borderMarginBottom = 3 };
+enum BorderMarginKind {
+    borderMarginLeft = 0,
+    borderMarginRight = 1,
+    borderMarginTop = 2,
+    borderMarginBottom = 3
+};
 
 // The "Description" dictionary; none when the list is missing.
 std::optional<QVariantMap> getBordersDesc();

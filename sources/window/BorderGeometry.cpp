@@ -25,8 +25,8 @@ void MarginKinds::flipVertical()
     std::swap(top, bottom);
 }
 
-std::array<double, 4> marginList(const QSizeF& maskSize, int leftKind, bool hasMargins,
-    const std::array<double, 4>& edges, QSizeF stretch)
+std::array<double, 4> marginList(
+    const QSizeF& maskSize, int leftKind, bool hasMargins, const std::array<double, 4>& edges, QSizeF stretch)
 {
     // Only a quarter turn puts the description's top or bottom on the left; a mirror or a
     // half turn keeps the picture's width where it was.
@@ -42,13 +42,15 @@ std::array<double, 4> marginList(const QSizeF& maskSize, int leftKind, bool hasM
 BorderMargins permutedMargins(const std::array<double, 4>& list, const MarginKinds& kinds, double scale)
 {
     const auto at = [&list](int kind) { return kind >= 0 && kind < 4 ? list[size_t(kind)] : 0.0; };
-    return { at(kinds.left) * scale, at(kinds.right) * scale, at(kinds.top) * scale, at(kinds.bottom) * scale };
+    return { at(kinds.left) * scale, at(kinds.right) * scale, at(kinds.top) * scale,
+        at(kinds.bottom) * scale };
 }
 
 QRectF limitRect(const QRectF& fit, const BorderMargins& m, double pixel)
 {
     return { std::floor(fit.x() + m.left) - pixel, std::floor(fit.y() + m.bottom) - pixel,
-        std::ceil(fit.width() - m.left - m.right) + 2 * pixel, std::ceil(fit.height() - m.bottom - m.top) + 2 * pixel };
+        std::ceil(fit.width() - m.left - m.right) + 2 * pixel,
+        std::ceil(fit.height() - m.bottom - m.top) + 2 * pixel };
 }
 
 double normalMagnifyFactor(const QSizeF& picture, const QRectF& limit, double magnification)
@@ -67,10 +69,12 @@ QPointF limitedOrigin(const QPointF& wanted, const QSizeF& picture, const QRectF
     const QRectF& limit, double factor)
 {
     const double sw = picture.width(), sh = picture.height();
-    const double x = limit.width() > sw * factor + (wanted.x() - limit.x()) ? sw - fit.x() - m.right - sw * factor
-                                                                              : std::min(wanted.x(), limit.x());
-    const double y = limit.height() > sh * factor + (wanted.y() - limit.y()) ? sh - fit.y() - m.top - sh * factor
-                                                                               : std::min(wanted.y(), limit.y());
+    const double x = limit.width() > sw * factor + (wanted.x() - limit.x())
+        ? sw - fit.x() - m.right - sw * factor
+        : std::min(wanted.x(), limit.x());
+    const double y = limit.height() > sh * factor + (wanted.y() - limit.y())
+        ? sh - fit.y() - m.top - sh * factor
+        : std::min(wanted.y(), limit.y());
     return { x, y };
 }
 

@@ -49,14 +49,15 @@ double normalMagnifyFactor(const QSizeF& picture, const QRectF& limit, double ma
 
 // The wanted origin clamped so that the picture, scaled by `factor`, keeps covering the
 // opening; the right and top edges are tested first.
-QPointF limitedOrigin(const QPointF& wanted, const QSizeF& picture, const QRectF& fit, const BorderMargins& margins,
-    const QRectF& limit, double factor);
+QPointF limitedOrigin(const QPointF& wanted, const QSizeF& picture, const QRectF& fit,
+    const BorderMargins& margins, const QRectF& limit, double factor);
 
 // The origin that centres the scaled picture on the limit rectangle.
 QPointF centredOrigin(const QSizeF& picture, const QRectF& limit, double factor);
 
 // The origin scaled about the picture's centre by the change of its drawn width.
-QPointF magnifiedOrigin(const QPointF& origin, const QSizeF& picture, double factorBefore, double factorAfter);
+QPointF magnifiedOrigin(
+    const QPointF& origin, const QSizeF& picture, double factorBefore, double factorAfter);
 
 // The mask transform state after a quarter turn or a mirroring: bits 2-3 count clockwise
 // quarter turns, bit 0 mirrors left to right, bit 1 top to bottom.

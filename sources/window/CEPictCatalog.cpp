@@ -144,14 +144,16 @@ void CEPictCatalog::setup(const QString& folder, int tag, const std::optional<QS
     } else {
         shown = folder;
         category = QFileInfo(folder).fileName();
-        thumbnails = QDir(QDir::cleanPath(folder + QStringLiteral("/../.."))).filePath(QStringLiteral("Thumbnails/") + category);
+        thumbnails = QDir(QDir::cleanPath(folder + QStringLiteral("/../..")))
+                         .filePath(QStringLiteral("Thumbnails/") + category);
     }
     const QStringList entries = fileNames ? *fileNames : relativeFilePaths(shown);
 
     // Overlay scrollers take no room of their own, so the cells keep further apart.
     bool overlay = false;
     if (QScrollArea* area = scrollView())
-        overlay = area->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, area->verticalScrollBar());
+        overlay
+            = area->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, area->verticalScrollBar());
     spacing_ = overlay ? QSizeF(10, 2) : QSizeF(2, 2);
 
     const std::optional<QVariantMap> descriptions = getBordersDesc();
@@ -168,14 +170,16 @@ void CEPictCatalog::setup(const QString& folder, int tag, const std::optional<QS
                 continue;
             const QString thumbnail = withExtension(entry, QStringLiteral("jpg"));
             const QString thumbnailPath = thumbnailDir.filePath(thumbnail);
-            picture = Picture::fromFile(QFileInfo(thumbnailPath).isFile() ? thumbnailPath : shownDir.filePath(thumbnail));
+            picture = Picture::fromFile(
+                QFileInfo(thumbnailPath).isFile() ? thumbnailPath : shownDir.filePath(thumbnail));
             if (!picture)
                 continue;
             picture->setName(thumbnailPrefix + name);
         }
         const QString base = QFileInfo(entry).completeBaseName();
-        const QString title = descriptions ? descriptions->value(base).toMap().value(QStringLiteral("title")).toString()
-                                           : QString();
+        const QString title = descriptions
+            ? descriptions->value(base).toMap().value(QStringLiteral("title")).toString()
+            : QString();
         kept.push_back({ picture, name, title.isEmpty() ? base : title });
     }
     countImages_ = qint64(kept.size());
@@ -233,7 +237,8 @@ bool CEPictCatalog::getRow(int* row, int* column, const QPointF& point) const
     if (c >= columns_ || r >= rows_)
         return false;
     // Between cells is no cell.
-    if (p.x() - c * (cellWidth + spacing_.width()) >= cellWidth || p.y() - r * (cellHeight + spacing_.height()) >= cellHeight)
+    if (p.x() - c * (cellWidth + spacing_.width()) >= cellWidth
+        || p.y() - r * (cellHeight + spacing_.height()) >= cellHeight)
         return false;
     if (row)
         *row = r;
@@ -305,7 +310,8 @@ void CEPictCatalog::paintEvent(QPaintEvent*)
             const QRectF frame = cellFrameAtRow(row, column).translated(4.5, 2.5);
             if (!backdropImage.isNull())
                 painter.drawImage(QPointF(std::ceil(frame.x()), std::ceil(frame.y())), backdropImage);
-            const QRectF area(std::ceil(frame.x() + 5), frame.y() + 6, frame.width() - 10, frame.height() - 12);
+            const QRectF area(
+                std::ceil(frame.x() + 5), frame.y() + 6, frame.width() - 10, frame.height() - 12);
             const QImage thumbnail = cell->picture->renderedImage();
             if (!thumbnail.isNull()) {
                 // Scaled down proportionally, centred, never enlarged.
@@ -332,7 +338,8 @@ void CEPictCatalog::paintEvent(QPaintEvent*)
 void CEPictCatalog::mousePressEvent(QMouseEvent* event)
 {
     int row = 0, column = 0;
-    if (event->button() != Qt::LeftButton || !getRow(&row, &column, event->position()) || !cellImage(row, column))
+    if (event->button() != Qt::LeftButton || !getRow(&row, &column, event->position())
+        || !cellImage(row, column))
         return;
     selectCell(row, column);
     emit cellClicked(this);

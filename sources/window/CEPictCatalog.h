@@ -98,7 +98,7 @@ private:
     int selectedRow_ = 0;
     int selectedColumn_ = 0;
     qint64 countImages_ = 0;
-    QSizeF spacing_{ 3, 3 };
+    QSizeF spacing_ { 3, 3 };
     bool bFocused_ = false;
     QObject* watched_ = nullptr;
 };

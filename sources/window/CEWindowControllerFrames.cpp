@@ -9,10 +9,10 @@
 #include "ui_Document.h"
 
 #include "BitmapDrawing.h"
-#include "CIFContentLibrary.h"
 #include "CEDocument.h"
 #include "CEImageEditorGLView.h"
 #include "CEImageEditorView.h"
+#include "CIFContentLibrary.h"
 #include "EditorNotifications.h"
 #include "FrameCompositing.h"
 #include "IImageEditorView.h"
@@ -44,7 +44,8 @@ constexpr double sliderScale = 100.0;
 
 bool hasArea(const QSizeF& size)
 {
-    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0
+        && size.height() > 0;
 }
 
 QString resourceFolder(const QString& relative)
@@ -108,10 +109,12 @@ BorderMargins CEWindowController::borderMargins(double factor)
         const QSizeF stretch = document_->frameIsBorder() && document_->frameIsVector()
             ? QSizeF(vectorFrameXFactor_, vectorFrameYFactor_)
             : QSizeF(1, 1);
-        const bool hasMargins = getBorderDesc(name).value_or(QVariantMap()).contains(QStringLiteral("margins"));
-        const std::array<double, 4> edges
-            = { getBorderEdge(0, name), getBorderEdge(1, name), getBorderEdge(2, name), getBorderEdge(3, name) };
-        borderMarginList_ = BorderGeometry::marginList(size, borderMarginKinds_.left, hasMargins, edges, stretch);
+        const bool hasMargins
+            = getBorderDesc(name).value_or(QVariantMap()).contains(QStringLiteral("margins"));
+        const std::array<double, 4> edges = { getBorderEdge(0, name), getBorderEdge(1, name),
+            getBorderEdge(2, name), getBorderEdge(3, name) };
+        borderMarginList_
+            = BorderGeometry::marginList(size, borderMarginKinds_.left, hasMargins, edges, stretch);
     }
     return BorderGeometry::permutedMargins(borderMarginList_, borderMarginKinds_, factor);
 }
@@ -170,7 +173,8 @@ void CEWindowController::setBorderMagnifyFactor(double factor)
 {
     if (!std::isfinite(factor))
         return;
-    for (QSlider* slider : { ui_->borderMagnifySlider1, ui_->borderMagnifySlider2, ui_->borderMagnifySlider4 })
+    for (QSlider* slider :
+        { ui_->borderMagnifySlider1, ui_->borderMagnifySlider2, ui_->borderMagnifySlider4 })
         setSliderValue(slider, factor);
     const double before = normalBorderMagnifyFactor();
     (isGeneratorMode() ? dGeneratorBorderMagnifyFactor_ : dFilterBorderMagnifyFactor_) = factor;
@@ -185,7 +189,8 @@ void CEWindowController::setBorderMagnifyFactor(double factor)
 
 void CEWindowController::frameOriginDidChange(const QVariantMap& userInfo, QObject* sender)
 {
-    const bool ownView = sender && ((editorView_ && sender == editorView_) || (editorGLView_ && sender == editorGLView_));
+    const bool ownView
+        = sender && ((editorView_ && sender == editorView_) || (editorGLView_ && sender == editorGLView_));
     if (ownView && pointingMode_ == pointingBorder) {
         const QPointF delta = userInfo.value(EditorNotifications::deltaOriginKey).toPointF();
         setBorderOrigin(limitedBorderOrigin(borderOrigin() + delta));
@@ -272,7 +277,8 @@ void CEWindowController::selectBorderCategory(const QString& category, int tag)
             document_->setFrameIsBorder(false);
         } else {
             document_->setFrameIsBorder(true);
-            document_->setFrameIsVector(category.compare(QLatin1String("Paintable Frames"), Qt::CaseInsensitive) == 0);
+            document_->setFrameIsVector(
+                category.compare(QLatin1String("Paintable Frames"), Qt::CaseInsensitive) == 0);
         }
     }
     preferences_.setString(category, borderCategoryKey);
@@ -293,13 +299,15 @@ void CEWindowController::validateBorderControlsWithWithBorderCategory(const QStr
     selectTabWithIdentifier(ui_->bordersTabView, strip);
 
     const bool enabled = document_ && document_->maskImage();
-    const QList<QWidget*> controls = { ui_->borderInsetSlider, ui_->borderMagnifySlider1, ui_->borderMagnifySlider2,
-        ui_->borderMagnifySlider4, ui_->borderShadowButton1, ui_->borderShadowButton2, ui_->borderShadowButton4,
-        ui_->borderColorWell, ui_->borderColorWell4, ui_->borderTransformRotateLeftButton,
-        ui_->borderTransformRotateRightButton, ui_->borderTransformFlipHorizButton, ui_->borderTransformFlipVertButton,
+    const QList<QWidget*> controls = { ui_->borderInsetSlider, ui_->borderMagnifySlider1,
+        ui_->borderMagnifySlider2, ui_->borderMagnifySlider4, ui_->borderShadowButton1,
+        ui_->borderShadowButton2, ui_->borderShadowButton4, ui_->borderColorWell, ui_->borderColorWell4,
+        ui_->borderTransformRotateLeftButton, ui_->borderTransformRotateRightButton,
+        ui_->borderTransformFlipHorizButton, ui_->borderTransformFlipVertButton,
         ui_->borderTransformRotateLeftButton2, ui_->borderTransformRotateRightButton2,
-        ui_->borderTransformFlipHorizButton2, ui_->borderTransformFlipVertButton2, ui_->borderTransformRotateLeftButton3,
-        ui_->borderTransformRotateRightButton3, ui_->borderTransformFlipHorizButton3, ui_->borderTransformFlipVertButton3,
+        ui_->borderTransformFlipHorizButton2, ui_->borderTransformFlipVertButton2,
+        ui_->borderTransformRotateLeftButton3, ui_->borderTransformRotateRightButton3,
+        ui_->borderTransformFlipHorizButton3, ui_->borderTransformFlipVertButton3,
         ui_->borderTransformRotateLeftButton4, ui_->borderTransformRotateRightButton4,
         ui_->borderTransformFlipHorizButton4, ui_->borderTransformFlipVertButton4 };
     for (QWidget* control : controls)
@@ -386,13 +394,16 @@ void CEWindowController::maskImageWithImageNamed(const QString& name)
         }
         if (!picture) {
             fullName = fullSizePrefix + name;
-            picture = pictureBelow(QDir(CEPictCatalog::maskFolder()).filePath(QStringLiteral("Images")), name);
+            picture
+                = pictureBelow(QDir(CEPictCatalog::maskFolder()).filePath(QStringLiteral("Images")), name);
             if (!picture)
-                picture = pictureBelow(QDir(CEPictCatalog::maskFramesFolder()).filePath(QStringLiteral("Images")), name);
+                picture = pictureBelow(
+                    QDir(CEPictCatalog::maskFramesFolder()).filePath(QStringLiteral("Images")), name);
         }
         if (!picture) {
             fullName = borderFullSizePrefix + name;
-            picture = pictureBelow(QDir(CEPictCatalog::bordersFolder()).filePath(QStringLiteral("Images")), name);
+            picture
+                = pictureBelow(QDir(CEPictCatalog::bordersFolder()).filePath(QStringLiteral("Images")), name);
         }
         if (!picture) {
             qWarning("Can't load mask/border image '%s'", qPrintable(name));
@@ -445,8 +456,10 @@ void CEWindowController::maskImageWithImage(
         if (image && hasArea(pixels) && hasArea(image->size())) {
             const double difference
                 = std::abs(pixels.width() / pixels.height() - image->size().width() / image->size().height());
-            const QString entryName = maskName.startsWith(fullSizePrefix) ? maskName.mid(fullSizePrefix.size()) : maskName;
-            const QVariant autoRotate = getBorderDesc(entryName).value_or(QVariantMap()).value(QStringLiteral("autoRotate"));
+            const QString entryName
+                = maskName.startsWith(fullSizePrefix) ? maskName.mid(fullSizePrefix.size()) : maskName;
+            const QVariant autoRotate
+                = getBorderDesc(entryName).value_or(QVariantMap()).value(QStringLiteral("autoRotate"));
             const bool mayTurn = !autoRotate.isValid() || autoRotate.toBool();
             if (difference > 0.501 && mayTurn) {
                 if (const PicturePtr turned = rotateImage(picture, 0))
@@ -520,8 +533,9 @@ void CEWindowController::flipMaskImageHorizontally(bool horizontally)
     }
     if (UndoManager* undo = document_->undoManager()) {
         const bool frame = document_->maskIsFrame();
-        undo->setActionName(horizontally ? (frame ? tr("Flip Border Horizontally") : tr("Flip Mask Horizontally"))
-                                         : (frame ? tr("Flip Border Vertically") : tr("Flip Mask Vertically")));
+        undo->setActionName(horizontally
+                ? (frame ? tr("Flip Border Horizontally") : tr("Flip Mask Horizontally"))
+                : (frame ? tr("Flip Border Vertically") : tr("Flip Mask Vertically")));
     }
 }
 
@@ -554,11 +568,13 @@ void CEWindowController::prepareFramesPanel()
     connect(ui_->maskCatalogMatrix, &CEPictCatalog::cellClicked, this,
         [this](CEPictCatalog* catalog) { maskImageMatrixAction(catalog); });
     connect(ui_->maskImageButton, &QToolButton::clicked, this, [this](bool on) { maskImageButton(on); });
-    for (QSlider* slider : { ui_->borderMagnifySlider1, ui_->borderMagnifySlider2, ui_->borderMagnifySlider4 }) {
+    for (QSlider* slider :
+        { ui_->borderMagnifySlider1, ui_->borderMagnifySlider2, ui_->borderMagnifySlider4 }) {
         const QSignalBlocker blocker(slider);
         slider->setRange(50, 400);
         slider->setValue(100);
-        connect(slider, &QSlider::sliderMoved, this, [this](int position) { borderMagnifySlider(position / sliderScale); });
+        connect(slider, &QSlider::sliderMoved, this,
+            [this](int position) { borderMagnifySlider(position / sliderScale); });
         connect(slider, &QSlider::actionTriggered, this,
             [this, slider](int) { borderMagnifySlider(slider->sliderPosition() / sliderScale); });
     }
@@ -576,20 +592,21 @@ void CEWindowController::prepareFramesPanel()
             const QColor chosen = QColorDialog::getColor(document_->tintColor(), window_.get());
             if (!chosen.isValid())
                 return;
-            well->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(chosen.name()));
+            well->setStyleSheet(
+                QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(chosen.name()));
             document_->updateWithMaskImage(document_->maskImage(), chosen);
             refreshMainPicture();
         });
     }
-    const std::pair<QToolButton*, int> turns[] = { { ui_->borderTransformRotateLeftButton, 0 },
-        { ui_->borderTransformRotateRightButton, 1 }, { ui_->borderTransformFlipHorizButton, 2 },
-        { ui_->borderTransformFlipVertButton, 3 }, { ui_->borderTransformRotateLeftButton2, 0 },
-        { ui_->borderTransformRotateRightButton2, 1 }, { ui_->borderTransformFlipHorizButton2, 2 },
-        { ui_->borderTransformFlipVertButton2, 3 }, { ui_->borderTransformRotateLeftButton3, 0 },
-        { ui_->borderTransformRotateRightButton3, 1 }, { ui_->borderTransformFlipHorizButton3, 2 },
-        { ui_->borderTransformFlipVertButton3, 3 }, { ui_->borderTransformRotateLeftButton4, 0 },
-        { ui_->borderTransformRotateRightButton4, 1 }, { ui_->borderTransformFlipHorizButton4, 2 },
-        { ui_->borderTransformFlipVertButton4, 3 } };
+    const std::pair<QToolButton*, int> turns[]
+        = { { ui_->borderTransformRotateLeftButton, 0 }, { ui_->borderTransformRotateRightButton, 1 },
+              { ui_->borderTransformFlipHorizButton, 2 }, { ui_->borderTransformFlipVertButton, 3 },
+              { ui_->borderTransformRotateLeftButton2, 0 }, { ui_->borderTransformRotateRightButton2, 1 },
+              { ui_->borderTransformFlipHorizButton2, 2 }, { ui_->borderTransformFlipVertButton2, 3 },
+              { ui_->borderTransformRotateLeftButton3, 0 }, { ui_->borderTransformRotateRightButton3, 1 },
+              { ui_->borderTransformFlipHorizButton3, 2 }, { ui_->borderTransformFlipVertButton3, 3 },
+              { ui_->borderTransformRotateLeftButton4, 0 }, { ui_->borderTransformRotateRightButton4, 1 },
+              { ui_->borderTransformFlipHorizButton4, 2 }, { ui_->borderTransformFlipVertButton4, 3 } };
     for (const auto& [button, command] : turns) {
         connect(button, &QToolButton::clicked, this, [this, button = button, command = command] {
             const int tag = button->property("tag").toInt();
@@ -612,7 +629,8 @@ void CEWindowController::prepareFramesPanel()
     }
 
     fillBorderPopUpButton();
-    const QString category = preferences_.contains(borderCategoryKey) ? preferences_.stringForKey(borderCategoryKey)
-                                                                      : QStringLiteral("Borders");
+    const QString category = preferences_.contains(borderCategoryKey)
+        ? preferences_.stringForKey(borderCategoryKey)
+        : QStringLiteral("Borders");
     selectBorderCategory(category, int(preferences_.integerForKey(borderCategoryTagKey)));
 }

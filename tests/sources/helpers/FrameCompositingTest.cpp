@@ -38,10 +38,12 @@ protected:
     }
     void writeList()
     {
-        const QVariantMap margins { { "left", 100.0 }, { "right", 900.0 }, { "top", 50.0 }, { "bottom", 700.0 },
-            { "width", 1000.0 }, { "height", 800.0 } };
-        const QVariantMap list { { "EntryList", QVariantMap { { "Wood", QVariantList { "oak.png", "ash.png" } } } },
-            { "Description", QVariantMap { { "oak", QVariantMap { { "margins", margins }, { "title", "Oak" } } } } } };
+        const QVariantMap margins { { "left", 100.0 }, { "right", 900.0 }, { "top", 50.0 },
+            { "bottom", 700.0 }, { "width", 1000.0 }, { "height", 800.0 } };
+        const QVariantMap list { { "EntryList",
+                                     QVariantMap { { "Wood", QVariantList { "oak.png", "ash.png" } } } },
+            { "Description",
+                QVariantMap { { "oak", QVariantMap { { "margins", margins }, { "title", "Oak" } } } } } };
         ASSERT_TRUE(PropertyList::writeFile(list, QDir(folder.path()).filePath("Borders.plist")));
     }
     QTemporaryDir folder;
@@ -61,7 +63,8 @@ TEST_F(BordersList, ReadersAnswerTheEntriesAndNothingForWhatIsMissing)
     EXPECT_FALSE(getBordersArray("Stone"));
     EXPECT_EQ(getBorderDesc("oak")->value("title").toString(), "Oak");
     EXPECT_FALSE(getBorderDesc("ash"));
-    const std::pair<int, double> edges[] = { { 0, 100 }, { 1, 900 }, { 2, 50 }, { 3, 700 }, { 4, 0 }, { -1, 0 } };
+    const std::pair<int, double> edges[]
+        = { { 0, 100 }, { 1, 900 }, { 2, 50 }, { 3, 700 }, { 4, 0 }, { -1, 0 } };
     for (const auto& [kind, value] : edges)
         EXPECT_EQ(getBorderEdge(kind, "oak"), value) << kind;
     EXPECT_EQ(getBorderEdge(2, "ash"), 0.0);

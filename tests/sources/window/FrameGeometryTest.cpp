@@ -43,7 +43,8 @@ TEST(FrameGeometry, MarginsFollowTheFrameThroughTurnsAndMirrors)
     // entry only the widths on the left and top count.
     EXPECT_EQ(marginList(QSizeF(2000, 1600), 0, true, edges, QSizeF(2, 2)),
         (std::array<double, 4> { 200, 200, 100, 200 }));
-    EXPECT_EQ(marginList(QSizeF(1000, 800), 0, false, { 0, 0, 0, 0 }), (std::array<double, 4> { 0, 0, 0, 0 }));
+    EXPECT_EQ(
+        marginList(QSizeF(1000, 800), 0, false, { 0, 0, 0, 0 }), (std::array<double, 4> { 0, 0, 0, 0 }));
 }
 
 TEST(FrameGeometry, TurnsAndMirrorsOfTheKindsFormAGroup)

@@ -37,7 +37,8 @@ protected:
     void clickCell(int row, int column)
     {
         CEPictCatalog* catalog = controller->maskCatalogMatrix();
-        QTest::mouseClick(catalog, Qt::LeftButton, {}, catalog->cellFrameAtRow(row, column).center().toPoint());
+        QTest::mouseClick(
+            catalog, Qt::LeftButton, {}, catalog->cellFrameAtRow(row, column).center().toPoint());
     }
 
     WindowEnvironment environment;
@@ -52,7 +53,8 @@ TEST_F(FramesPanelTest, CategoriesLayMasksOrFramesOnThePicture)
     QStringList categories;
     for (int i = 0; i < popUp->count(); ++i)
         categories << popUp->itemData(i).toString();
-    EXPECT_EQ(categories, (QStringList { "Borders", "Frames", "Paintable Frames", "Border Masks", QString(), "Masks" }));
+    EXPECT_EQ(categories,
+        (QStringList { "Borders", "Frames", "Paintable Frames", "Border Masks", QString(), "Masks" }));
 
     struct Case {
         QString category;

@@ -44,7 +44,8 @@ protected:
     {
         QStringList found;
         for (int i = 0; i < catalog->numberOfRows() * catalog->numberOfColumns(); ++i) {
-            const QString name = catalog->cellImageName(i / catalog->numberOfColumns(), i % catalog->numberOfColumns());
+            const QString name
+                = catalog->cellImageName(i / catalog->numberOfColumns(), i % catalog->numberOfColumns());
             if (!name.isEmpty())
                 found << name;
         }
@@ -78,8 +79,8 @@ TEST_F(PictureCatalogTest, ShippedCatalogsShowEveryPictureWithItsTitle)
         const std::optional<QStringList> listed = getBordersArray(c.category);
         catalog->setup(c.folder, c.tag, listed);
         const QString images = c.tag == 101 ? QDir(resources).filePath("MaskFrames/Images")
-            : c.tag == 100                   ? QDir(resources).filePath("Masks/Images")
-                                             : c.folder;
+            : c.tag == 100                  ? QDir(resources).filePath("Masks/Images")
+                                            : c.folder;
         const qint64 expected = listed ? listed->size() : QDir(images).entryList(QDir::Files).size();
         EXPECT_GT(expected, 3) << c.tag;
         EXPECT_EQ(catalog->countImages(), expected) << c.category.toStdString();
@@ -139,8 +140,10 @@ TEST_F(PictureCatalogTest, GeneratedFoldersListPicturesThatHaveAThumbnailAndSkip
     writePicture(dir.filePath("Borders/Images/Wood/ash.png"), Qt::yellow);
     writePicture(dir.filePath("Borders/Thumbnails/Wood/oak.jpg"), Qt::darkYellow);
     writePicture(dir.filePath("Borders/Thumbnails/Wood/ash.jpg"), Qt::yellow);
-    const QVariantMap list { { "EntryList", QVariantMap { { "Wood", QVariantList { "oak.png", "ash.png", "gone.png" } } } },
-        { "Description", QVariantMap { { "oak", QVariantMap { { "title", "Oak Veneer" } } } } } };
+    const QVariantMap list {
+        { "EntryList", QVariantMap { { "Wood", QVariantList { "oak.png", "ash.png", "gone.png" } } } },
+        { "Description", QVariantMap { { "oak", QVariantMap { { "title", "Oak Veneer" } } } } }
+    };
     ASSERT_TRUE(PropertyList::writeFile(list, dir.filePath("Borders.plist")));
     forgetBordersDescriptionForTesting();
     const QString wood = dir.filePath("Borders/Images/Wood");

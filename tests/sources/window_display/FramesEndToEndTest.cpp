@@ -36,7 +36,8 @@ int distance(QRgb a, QRgb b)
 
 bool isLightGrey(QRgb pixel)
 {
-    return qRed(pixel) > 170 && std::abs(qRed(pixel) - qGreen(pixel)) < 12 && std::abs(qRed(pixel) - qBlue(pixel)) < 12;
+    return qRed(pixel) > 170 && std::abs(qRed(pixel) - qGreen(pixel)) < 12
+        && std::abs(qRed(pixel) - qBlue(pixel)) < 12;
 }
 
 void screenshot(QMainWindow* window, const char* name)
@@ -75,7 +76,8 @@ protected:
     {
         CEPictCatalog* catalog = controller->maskCatalogMatrix();
         catalog->scrollCellToVisible(row, column);
-        QTest::mouseClick(catalog, Qt::LeftButton, {}, catalog->cellFrameAtRow(row, column).center().toPoint());
+        QTest::mouseClick(
+            catalog, Qt::LeftButton, {}, catalog->cellFrameAtRow(row, column).center().toPoint());
         QTest::qWait(50);
     }
 
@@ -86,7 +88,9 @@ protected:
         const QSizeF picture = window->document->srcImage()->size();
         const double zoom = controller->pictureView()->getScaleFactor();
         const QPointF centre(shown.width() / 2.0, shown.height() / 2.0);
-        const QPoint at((centre + QPointF(point.x() - picture.width() / 2, picture.height() / 2 - point.y()) * zoom).toPoint());
+        const QPoint at(
+            (centre + QPointF(point.x() - picture.width() / 2, picture.height() / 2 - point.y()) * zoom)
+                .toPoint());
         return shown.pixel(at);
     }
 
