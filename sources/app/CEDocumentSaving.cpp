@@ -196,7 +196,8 @@ PicturePtr CEDocument::renderImage(const PicturePtr& picture, bool withFrame)
     };
     if (!withFrame)
         return copyOfSource();
-    if (exportSize_.width() != 0 && (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height())))
+    if (exportSize_.width() != 0
+        && (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height())))
         return nullptr;
 
     if (maskIsFrame_ && maskImage_) {
