@@ -3,9 +3,11 @@
 #include "AppFixture.h"
 
 #include "FrameCompositing.h"
+#include "foundation/PropertyList.h"
 #include "foundation/ResourceLocator.h"
 #include "imaging/CIContext.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -90,7 +92,19 @@ TEST_F(FramedDocument, ExportSizesOfMasksAndFrames)
     const Case cases[] = {
         { false, false, QSizeF(1000, 500) },
         { true, false, QSizeF(1000, std::round(1000 * 46.0 / 98.0)) },
+        { true, true, QSizeF(1000, 500) },
     };
+    // The vector border's description gives its designed size, from which the window learns
+    // its stretch.
+    QTemporaryDir resources;
+    const QVariantMap margins { { "left", 4.0 }, { "right", 94.0 }, { "top", 4.0 }, { "bottom", 42.0 },
+        { "width", 98.0 }, { "height", 46.0 } };
+    ASSERT_TRUE(PropertyList::writeFile(
+        QVariantMap {
+            { "Description", QVariantMap { { "frame", QVariantMap { { "margins", margins } } } } } },
+        QDir(resources.path()).filePath("Borders.plist")));
+    ResourceLocator::setResourcesPath(resources.path());
+    forgetBordersDescriptionForTesting();
     document->setImage(filled(490, 230, Qt::green));
     for (const Case& c : cases) {
         layOn(bandFrame(98, 46, 4, Qt::black), true, c.border, c.vector, true);
@@ -100,6 +114,12 @@ TEST_F(FramedDocument, ExportSizesOfMasksAndFrames)
         EXPECT_EQ(rendered->size(), c.size) << c.border;
         EXPECT_EQ(document->exportShadowSize(), QSizeF(10, 20));
     }
+    // The paintable frame was drawn anew at its fitted size, five times its designed one.
+    EXPECT_EQ(document->maskImage()->size(), QSizeF(490, 230));
+    EXPECT_DOUBLE_EQ(fake->vectorFrameFactorX, 5.0);
+    EXPECT_DOUBLE_EQ(fake->vectorFrameFactorY, 5.0);
+    ResourceLocator::setResourcesPath(QString());
+    forgetBordersDescriptionForTesting();
 }
 
 TEST_F(FramedDocument, TheFramedPictureShowsOnlyThroughTheOpening)
