@@ -3,6 +3,9 @@
 #include "WindowTestSupport.h"
 
 #include "CEPictCatalog.h"
+#include "EditorNotifications.h"
+#include "IImageEditorView.h"
+#include "foundation/NotificationCenter.h"
 #include "ui_Document.h"
 
 #include <QComboBox>
@@ -134,6 +137,31 @@ TEST_F(FramesPanelTest, FourQuarterTurnsReloadTheFrameUnturned)
     controller->flipHorizontally(1);
     EXPECT_TRUE(controller->isBorderMarginKindNormal());
     EXPECT_EQ(document->maskTransformState(), 0);
+}
+
+TEST_F(FramesPanelTest, DraggingMovesThePictureInsideTheFrameAndStopsAtTheOpening)
+{
+    chooseCategory("Frames");
+    clickCell(0, 0);
+    ASSERT_EQ(controller->pointingMode(), pointingBorder);
+    const QPointF start = controller->borderOrigin();
+    const auto drag = [](QObject* sender, QPointF delta) {
+        NotificationCenter::defaultCenter().postNotificationName(
+            EditorNotifications::originDidChange, sender, { { EditorNotifications::deltaOriginKey, delta } });
+    };
+    // Another window's view never moves this window's picture.
+    QObject elsewhere;
+    drag(&elsewhere, QPointF(-5, -5));
+    EXPECT_EQ(controller->borderOrigin(), start);
+    // Far to the right the picture's left edge stops at the opening's.
+    drag(controller->pictureView()->widget(), QPointF(1000, 0));
+    EXPECT_DOUBLE_EQ(controller->borderOrigin().x(), controller->borderLimitRect().x());
+    EXPECT_DOUBLE_EQ(controller->borderOrigin().y(), start.y());
+    // Outside pointing mode 4 a drag leaves the picture where it is.
+    controller->setPointingMode(pointingSelection);
+    const QPointF placed = controller->borderOrigin();
+    drag(controller->pictureView()->widget(), QPointF(-30, -30));
+    EXPECT_EQ(controller->borderOrigin(), placed);
 }
 
 TEST_F(FramesPanelTest, EachCategoryRemembersItsCell)
