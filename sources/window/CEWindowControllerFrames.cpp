@@ -22,7 +22,6 @@
 #include "foundation/ResourceLocator.h"
 #include "foundation/UndoManager.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -585,19 +584,6 @@ void CEWindowController::prepareFramesPanel()
     ui_->borderShadowButton4->setChecked(preferences_.boolForKey(CEDocument::borderShadowKey));
     for (QCheckBox* button : { ui_->borderShadowButton1, ui_->borderShadowButton2, ui_->borderShadowButton4 })
         connect(button, &QCheckBox::clicked, this, [this](bool on) { borderShadowButton(on); });
-    for (QPushButton* well : { ui_->borderColorWell, ui_->borderColorWell4 }) {
-        connect(well, &QPushButton::clicked, this, [this, well] {
-            if (!document_ || !document_->maskImage())
-                return;
-            const QColor chosen = QColorDialog::getColor(document_->tintColor(), window_.get());
-            if (!chosen.isValid())
-                return;
-            well->setStyleSheet(
-                QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(chosen.name()));
-            document_->updateWithMaskImage(document_->maskImage(), chosen);
-            refreshMainPicture();
-        });
-    }
     const std::pair<QToolButton*, int> turns[]
         = { { ui_->borderTransformRotateLeftButton, 0 }, { ui_->borderTransformRotateRightButton, 1 },
               { ui_->borderTransformFlipHorizButton, 2 }, { ui_->borderTransformFlipVertButton, 3 },
