@@ -24,10 +24,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QtDebug>
 
 #include <algorithm>
@@ -555,9 +557,27 @@ void CEWindowController::setBordersFocus(bool focus, bool)
 
 void CEWindowController::showMasksDrawer()
 {
-    // The window's layout gives the picture area the room the panel leaves.
     bHideMasks_ = !bHideMasks_;
-    ui_->maskContainerView->setVisible(!bHideMasks_);
+    QWidget* panel = ui_->maskContainerView;
+    // The interface file gives the panel's width; the window's layout gives the picture area
+    // the room the panel leaves.
+    const int width = panel->maximumWidth() < QWIDGETSIZE_MAX ? panel->maximumWidth() : panel->width();
+    if (window_ && window_->isVisible()) {
+        // The panel slides in a quarter of a second; the user's input waits until it is done.
+        panel->setVisible(true);
+        QVariantAnimation slide;
+        slide.setDuration(250);
+        slide.setStartValue(bHideMasks_ ? width : 0);
+        slide.setEndValue(bHideMasks_ ? 0 : width);
+        connect(&slide, &QVariantAnimation::valueChanged, panel,
+            [panel](const QVariant& value) { panel->setFixedWidth(value.toInt()); });
+        QEventLoop loop;
+        connect(&slide, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+        slide.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        panel->setFixedWidth(width);
+    }
+    panel->setVisible(!bHideMasks_);
     preferences_.setBool(bHideMasks_, hideMasksKey);
 }
 

@@ -9,6 +9,7 @@
 #include "CEPictCatalog.h"
 #include "ui_Document.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -112,11 +113,19 @@ TEST_F(FramesEndToEndTest, NewUserLaysAMaskAMaskFrameAndABorderAndExportsTheFram
     ASSERT_GT(distance(fishCorner, background), 40);
 
     // The panel is closed and opened again with its button.
+    // The panel slides out and in again with its button; the picture area takes its room.
     QToolButton* toggle = controller->ui().maskToggleButton;
+    const int pictureArea = controller->ui().pictureTabView->width();
+    const int panel = controller->ui().maskContainerView->width();
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(controller->ui().maskContainerView->isVisible());
+    QApplication::processEvents();
+    EXPECT_GE(controller->ui().pictureTabView->width(), pictureArea + panel);
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(controller->ui().maskContainerView->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(controller->ui().maskContainerView->width(), panel);
+    EXPECT_EQ(controller->ui().pictureTabView->width(), pictureArea);
 
     // A mask: "Circle" keeps the middle and cuts the corners away.
     chooseCategory(QStringLiteral("Masks"));
