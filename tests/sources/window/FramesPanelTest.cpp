@@ -130,6 +130,15 @@ TEST_F(FramesPanelTest, FourQuarterTurnsReloadTheFrameUnturned)
     EXPECT_EQ(document->maskImage()->size(), unturned);
     EXPECT_EQ(controller->borderMargins(1.0), margins);
 
+    // A turned frame laid on afresh from the catalog (as the mask button does) comes back
+    // unturned and is measured unturned.
+    controller->rotateLeft(1);
+    EXPECT_FALSE(controller->isBorderMarginKindNormal());
+    controller->maskImageButton(true);
+    EXPECT_TRUE(controller->isBorderMarginKindNormal());
+    EXPECT_EQ(document->maskImage()->size(), unturned);
+    EXPECT_EQ(controller->borderMargins(1.0), margins);
+
     // A frame-only mirror changes the state and the kinds; a second one restores both.
     controller->flipHorizontally(1);
     EXPECT_EQ(document->maskTransformState(), 1);
