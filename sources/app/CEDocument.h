@@ -7,6 +7,7 @@
 #include "imaging/CIImage.h"
 #include "services/LiveLinkServer.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QPointer>
 #include <QSizeF>
@@ -188,7 +189,29 @@ public:
     // Where the Share menu opens, relative to the button: 40 points above its top edge.
     static QPoint sharingMenuOrigin() { return QPoint(0, -40); }
 
-    // --- mask and frame state (drawn and rendered elsewhere)
+    // --- mask and frame (CEDocumentMask.cpp)
+    // Lays a mask or frame picture on the document (null takes it off; the prepared forms
+    // then stay but are no longer drawn). A paintable frame is redrawn at its fitted size,
+    // and the window learns its stretch; the tinted and engine forms and the drop shadow are
+    // rebuilt. The frame flags must be set before.
+    void setMaskImage(const PicturePtr& mask, const QString& name, int transformState = 0);
+    // Rebuilds the prepared forms from `mask`: a border redrawn at its fitted size, tinted
+    // with `tint` when it is valid (black takes the tint).
+    void updateWithMaskImage(const PicturePtr& mask, const QColor& tint);
+    PicturePtr maskImage() const { return maskImage_; }
+    CIImagePtr maskCIImage() const { return maskCIImage_; }
+    PicturePtr maskFilterImage() const { return maskFilterImage_; }
+    CIImagePtr maskDropShadowCIImage() const { return maskDropShadowCIImage_; }
+    QColor tintColor() const { return tintColor_; }
+    // The stored name, else the mask picture's own name without folder and extension.
+    QString maskName() const;
+    QString maskFullName() const { return maskFullName_; }
+    void setMaskFullName(const QString& name) { maskFullName_ = name; }
+    // The frame's natural output size: the frame scaled so that its opening is as large as
+    // the fitted part of the picture; empty when the opening has no area.
+    QSizeF renderImageDestSize(IWindowController* controller) const;
+    // The scale of the drop-shadow picture for a frame of `extent`: the width is tested first.
+    static double dropShadowScale(const QSizeF& extent);
     int maskTransformState() const { return maskTransformState_; }
     void setMaskTransformState(int state) { maskTransformState_ = state; }
     bool frameIsVector() const { return frameIsVector_; }
@@ -223,6 +246,18 @@ private:
     PicturePtr generatorToEditImage_;
     PicturePtr reserveImage_;
 
+    // The frame composed round a copy of the picture, for renderImage; null when the
+    // frame cannot be drawn.
+    PicturePtr renderFramed(const PicturePtr& picture);
+    void makeDropShadow();
+
+    PicturePtr maskImage_;
+    CIImagePtr maskCIImage_;
+    PicturePtr maskFilterImage_;
+    CIImagePtr maskDropShadowCIImage_;
+    QString maskName_;
+    QString maskFullName_;
+    QColor tintColor_;
     int maskTransformState_ = 0;
     bool frameIsVector_ = false;
     bool maskIsFrame_ = false;

@@ -221,20 +221,42 @@ PicturePtr CEDocument::renderImage(const PicturePtr& picture, bool withFrame)
     if (!source)
         return nullptr;
     const QSizeF pixels = source->pixelSize();
-    if (withFrame && exportSize_.width() != 0) {
-        if (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height()))
-            return nullptr;
-        return redrawn(source, exportSize_);
-    }
     if (!isPictureSide(pixels.width()) || !isPictureSide(pixels.height()))
         return nullptr;
-    // A vector picture stays one: its copy keeps the drawing at its size in points.
-    if (source->isVector()) {
+    // A copy at the pixel size; a vector picture stays one, its drawing kept at its size in points.
+    const auto copyOfSource = [&]() -> PicturePtr {
+        if (!source->isVector())
+            return redrawn(source, pixels);
         PicturePtr copy = source->copy();
         copy->setSize(pixels);
         return copy;
+    };
+    if (!withFrame)
+        return copyOfSource();
+    if (exportSize_.width() != 0
+        && (!isPictureSide(exportSize_.width()) || !isPictureSide(exportSize_.height())))
+        return nullptr;
+
+    if (maskIsFrame_ && maskImage_) {
+        // The frame is composed on a canvas of its own, so a bitmap picture of one pixel per
+        // point is only read: it needs no copy first. A frame that cannot be drawn (no
+        // prepared picture, no opening) leaves the picture unframed rather than failing the save.
+        const bool readAsItIs = !source->isVector() && source->size() == pixels;
+        if (PicturePtr framed = renderFramed(readAsItIs ? source : copyOfSource())) {
+            framed->setSize(framed->pixelSize());
+            return framed;
+        }
     }
-    return redrawn(source, pixels);
+    PicturePtr result = copyOfSource();
+    if (result && maskImage_ && !maskIsFrame_) {
+        if (PicturePtr masked = applyMaskImage(result, maskImage_))
+            result = masked;
+    }
+    if (result && exportSize_.width() != 0)
+        result = redrawn(result, exportSize_);
+    if (result)
+        result->setSize(result->pixelSize());
+    return result;
 }
 
 QByteArray CEDocument::dataRepresentationOfType(const QString& type, const QVariantMap& options, QString* error)

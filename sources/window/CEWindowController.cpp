@@ -344,6 +344,7 @@ void CEWindowController::awakeFromNib()
 
     connectUserActions();
     observeNotifications();
+    prepareFramesPanel();
     zoomSliderRange_ = 1000;
 }
 
@@ -426,11 +427,7 @@ void CEWindowController::connectUserActions()
     connect(ui_->padGeneratorsButton, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connect(ui_->windowTabFiltersSegment, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
-    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] {
-        bHideMasks_ = !bHideMasks_;
-        ui_->maskContainerView->setVisible(!bHideMasks_);
-        preferences_.setBool(bHideMasks_, hideMasksKey);
-    });
+    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] { showMasksDrawer(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == window_.get() && window_->isActiveWindow())
             windowDidBecomeKey();
@@ -497,9 +494,9 @@ void CEWindowController::windowDidLoad()
 
 void CEWindowController::scaleFactorDidChange() { }
 
-void CEWindowController::originDidChange(const QVariantMap&, QObject*)
+void CEWindowController::originDidChange(const QVariantMap& userInfo, QObject* sender)
 {
-    // Moving the frame with the pointer belongs to the frames panel.
+    frameOriginDidChange(userInfo, sender);
 }
 
 void CEWindowController::undoDidChange()

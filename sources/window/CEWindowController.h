@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BorderGeometry.h"
 #include "CWizardTypeTableView.h"
 #include "EffectListDelegates.h"
 #include "IWindowController.h"
@@ -18,6 +19,7 @@
 class CEDocument;
 class CEImageEditorGLView;
 class CEImageEditorView;
+class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
 class EditorDocumentBridge;
@@ -49,7 +51,8 @@ class Document;
 //   CEWindowControllerPipeline.cpp  the preview pipeline and the working picture
 //   CEWindowControllerLists.cpp     the effect lists: choosing, toggling, saved states
 //   CEWindowControllerPanel.cpp     the parameter panel the window calls (minimal for now)
-//   CEWindowControllerPending.cpp   picture commands, zoom, frames and commits (minimal for now)
+//   CEWindowControllerPending.cpp   picture commands, zoom and commits (minimal for now)
+//   CEWindowControllerFrames.cpp    frame geometry, masks and frames, the frames panel
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -211,17 +214,6 @@ public:
         const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes) override;
     void generateButton() override;
     void deselectControls() override;
-    QPointF borderOrigin() const override;
-    BorderMargins borderMargins(double factor) override;
-    void setVectorFrameBorderFactorX(double x, double y) override;
-    int borderMarginKindLeft() const override { return 0; }
-    QRectF borderLimitRect() override;
-    double normalBorderMagnifyFactor() override { return borderMagnifyFactor(); }
-    double borderMagnifyFactor() const override;
-    void setBorderMagnifyFactor(double factor) override;
-    void maskImageWithImage(
-        const PicturePtr& mask, bool isFrame, const QString& maskName, int maskTransformState) override;
-    void setBordersFocus(bool focus);
     double zoomSliderMax() const override { return 300.0; }
     // The zoom slider's range as the window set it up (1000 once its interface is loaded).
     double zoomSliderRange() const { return zoomSliderRange_; }
@@ -239,6 +231,47 @@ public:
     void flipVertically(int senderTag = 0) override;
     void selectionDidChange(IImageEditorView* view) override;
     QCursor cursorFromType(int type) override;
+
+    // --- Frame geometry, masks and frames, the frames panel (CEWindowControllerFrames.cpp)
+    QPointF borderOrigin() const override;
+    void setBorderOrigin(const QPointF& origin);
+    BorderMargins borderMargins(double factor) override;
+    void setVectorFrameBorderFactorX(double x, double y) override;
+    void setBorderMarginKindsDefault() { borderMarginKinds_ = {}; }
+    bool isBorderMarginKindNormal() const { return borderMarginKinds_.isNormal(); }
+    int borderMarginKindLeft() const override { return borderMarginKinds_.left; }
+    BorderGeometry::MarginKinds borderMarginKinds() const { return borderMarginKinds_; }
+    void rotateBorderMarginKindsLeft() { borderMarginKinds_.rotateLeft(); }
+    void rotateBorderMarginKindsRight() { borderMarginKinds_.rotateRight(); }
+    void flipBorderMarginKindsHorizontal() { borderMarginKinds_.flipHorizontal(); }
+    void flipBorderMarginKindsVertical() { borderMarginKinds_.flipVertical(); }
+    QRectF borderLimitRect() override;
+    double normalBorderMagnifyFactor() override;
+    double borderMagnifyFactor() const override;
+    void setBorderMagnifyFactor(double factor) override;
+    QPointF limitedBorderOrigin(const QPointF& wanted);
+    void centerBorderOrigin();
+    void borderMagnifySlider(double value);
+    void borderShadowButton(bool on);
+    void borderInsetSlider(double value);
+    void fillBorderPopUpButton();
+    void borderPopUpButton(QObject* sender) override;
+    void selectBorderCategory(const QString& category, int tag);
+    void validateBorderControlsWithWithBorderCategory(const QString& category, int tag);
+    void maskImageMatrixAction(CEPictCatalog* catalog);
+    void maskImageButton(bool on);
+    void maskImageWithImageNamed(const QString& name);
+    void maskImageWithImage(const PicturePtr& mask, bool isFrame, const QString& maskName)
+    {
+        maskImageWithImage(mask, isFrame, maskName, 0);
+    }
+    void maskImageWithImage(
+        const PicturePtr& mask, bool isFrame, const QString& maskName, int maskTransformState) override;
+    void rotateMaskImageClockwise(bool clockwise);
+    void flipMaskImageHorizontally(bool horizontally);
+    void setBordersFocus(bool focus, bool safeResignFirstResponder = false);
+    void showMasksDrawer();
+    CEPictCatalog* maskCatalogMatrix() const;
 
     // --- Set-up state others read
     bool hidesMasks() const { return bHideMasks_; }
@@ -281,6 +314,12 @@ private:
     void scaleFactorDidChange();
     void originDidChange(const QVariantMap& userInfo, QObject* sender);
     void undoDidChange();
+
+    // The frames panel's actions, its category pop-up and the remembered category.
+    void prepareFramesPanel();
+    void frameOriginDidChange(const QVariantMap& userInfo, QObject* sender);
+    // The category the pop-up shows: its represented object, else its title, and its tag.
+    QString selectedBorderCategory() const;
 
     // The window's engine goes last: everything else may still refer to it while it goes.
     std::unique_ptr<CIFMain> CIFPlugInInstance_;
@@ -337,6 +376,12 @@ private:
     PicturePtr textureImage_, customTextureImage_, customBrushImage_, shadedMaterialImage_;
     PicturePtr filtersImageView70Image_;
     QString borderName_;
+    // The margins of the frame picture's own sides, for borderName_ (valid when set).
+    std::array<double, 4> borderMarginList_ {};
+    bool borderMarginListValid_ = false;
+    BorderGeometry::MarginKinds borderMarginKinds_;
+    double vectorFrameXFactor_ = 1.0;
+    double vectorFrameYFactor_ = 1.0;
     bool bHideMasks_ = false;
     double dFilterBorderMagnifyFactor_ = 1.0;
     double dGeneratorBorderMagnifyFactor_ = 1.0;

@@ -1,6 +1,6 @@
-// Picture commands, zoom, frames and commits as far as the window needs them now: zooming to
-// the view, redrawing, the selection report, and the frame state at rest. The commands that
-// change the picture do nothing yet.
+// Picture commands, zoom and commits as far as the window needs them now: zooming to the
+// view, redrawing, the selection report, and the frame-only turns and mirrors. The commands
+// that change the whole picture do nothing yet.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -86,42 +86,6 @@ void CEWindowController::generateButton() { }
 
 void CEWindowController::deselectControls() { }
 
-QPointF CEWindowController::borderOrigin() const
-{
-    return isGeneratorMode() ? generatorBorderOrigin_ : filterBorderOrigin_;
-}
-
-BorderMargins CEWindowController::borderMargins(double)
-{
-    return {};
-}
-
-void CEWindowController::setVectorFrameBorderFactorX(double, double) { }
-
-QRectF CEWindowController::borderLimitRect()
-{
-    const PicturePtr picture = document_ ? document_->srcImage() : nullptr;
-    return QRectF(QPointF(0, 0), picture ? picture->size() : QSizeF());
-}
-
-double CEWindowController::borderMagnifyFactor() const
-{
-    return isGeneratorMode() ? dGeneratorBorderMagnifyFactor_ : dFilterBorderMagnifyFactor_;
-}
-
-void CEWindowController::setBorderMagnifyFactor(double factor)
-{
-    (isGeneratorMode() ? dGeneratorBorderMagnifyFactor_ : dFilterBorderMagnifyFactor_) = factor;
-}
-
-void CEWindowController::maskImageWithImage(const PicturePtr&, bool, const QString&, int) { }
-
-void CEWindowController::setBordersFocus(bool focus)
-{
-    ui_->tableView->setFocused(!focus);
-    ui_->GLIFTableView->setFocused(!focus);
-}
-
 void CEWindowController::zoom(double) { }
 
 void CEWindowController::scrollWheelDidChange(IImageEditorView*) { }
@@ -156,13 +120,39 @@ void CEWindowController::adobtZoomToFit()
 
 void CEWindowController::updateUndoRedoButtons() { }
 
-void CEWindowController::rotateLeft(int) { }
+// Tag 1 turns or mirrors only the frame or mask: its margin kinds first, then its picture.
+// The whole-picture forms leave the frame's kinds alone, since the frame itself stays as it is.
+void CEWindowController::rotateLeft(int senderTag)
+{
+    if (senderTag == 1) {
+        rotateBorderMarginKindsLeft();
+        rotateMaskImageClockwise(false);
+    }
+}
 
-void CEWindowController::rotateRight(int) { }
+void CEWindowController::rotateRight(int senderTag)
+{
+    if (senderTag == 1) {
+        rotateBorderMarginKindsRight();
+        rotateMaskImageClockwise(true);
+    }
+}
 
-void CEWindowController::flipHorizontally(int) { }
+void CEWindowController::flipHorizontally(int senderTag)
+{
+    if (senderTag == 1) {
+        flipBorderMarginKindsHorizontal();
+        flipMaskImageHorizontally(true);
+    }
+}
 
-void CEWindowController::flipVertically(int) { }
+void CEWindowController::flipVertically(int senderTag)
+{
+    if (senderTag == 1) {
+        flipBorderMarginKindsVertical();
+        flipMaskImageHorizontally(false);
+    }
+}
 
 void CEWindowController::selectionDidChange(IImageEditorView* view)
 {

@@ -16,17 +16,16 @@ public:
     PicturePtr image() const override { return document_.image(); }
     CIImagePtr outputCIImage() const override { return document_.outputCIImage(); }
     void setOutputCIImage(const CIImagePtr& image) override { document_.setOutputCIImage(image); }
-    // The document keeps the mask flags; the mask pictures come with the masks panel.
-    PicturePtr maskImage() const override { return nullptr; }
+    PicturePtr maskImage() const override { return document_.maskImage(); }
     bool maskIsFrame() const override { return document_.maskIsFrame(); }
     bool frameIsBorder() const override { return document_.frameIsBorder(); }
     bool frameIsVector() const override { return document_.frameIsVector(); }
     double borderInset() const override { return document_.borderInset(); }
     bool borderDropShadow() const override { return document_.borderDropShadow(); }
-    CIImagePtr maskCIImage() const override { return nullptr; }
-    CIImagePtr maskDropShadowCIImage() const override { return nullptr; }
-    PicturePtr maskFilterImage() const override { return nullptr; }
-    QString maskName() const override { return QString(); }
+    CIImagePtr maskCIImage() const override { return document_.maskCIImage(); }
+    CIImagePtr maskDropShadowCIImage() const override { return document_.maskDropShadowCIImage(); }
+    PicturePtr maskFilterImage() const override { return document_.maskFilterImage(); }
+    QString maskName() const override { return document_.maskName(); }
     int maskTransformState() const override { return document_.maskTransformState(); }
 
     void setImage(const PicturePtr& picture) override { document_.setImage(picture); }
