@@ -19,4 +19,31 @@ CIImagePtr convolveSeparable(const CIImagePtr& input, std::vector<float> horizon
 // ceil(3 sigma), at most 2048).
 std::vector<float> gaussianWeights(double sigma);
 
+// A box mean `width` pixels wide and high (odd), by running sums: the work per pixel does
+// not depend on the width. The extent grows by (width - 1) / 2 on every side; transparency
+// around the picture counts as zeros. Widths below 1 give the input itself; widths are
+// limited to kMaxBoxWidth.
+inline constexpr int kMaxBoxWidth = 4097;
+CIImagePtr boxBlur(const CIImagePtr& input, int width);
+
+// A Gaussian blur of standard deviation sigma whose work per pixel does not grow with
+// sigma. Up to kExactGaussianSigma the weights of gaussianWeights are applied directly;
+// beyond it the picture is reduced by a power of two k in k x k box means, blurred there
+// exactly with the remaining deviation, and enlarged back with bilinear interpolation
+// (the box and the interpolation contribute variances k^2/12 and k^2/6). The content's
+// extent grows by about 3 sigma; sigma is limited to kMaxGaussianSigma.
+inline constexpr double kExactGaussianSigma = 3.0;
+inline constexpr double kMaxGaussianSigma = 16384.0;
+CIImagePtr gaussianBlur(const CIImagePtr& input, double sigma);
+
+// The picture reduced k times (k x k blocks aligned on multiples of k, averaged) and its
+// inverse, bilinear enlargement k times (low-resolution pixel i has its centre at full
+// resolution k * (i + 0.5)). Shared by the blurs that work at a reduced size.
+CIImagePtr reduceByBoxes(const CIImagePtr& input, int k);
+CIImagePtr enlargeLinearly(const CIImagePtr& input, int k);
+
+// The same pixels with another extent: what lies outside it is cut off, and a larger one
+// reports transparent margins (the platform's blurs declare such margins).
+CIImagePtr withExtent(const CIImagePtr& input, const QRectF& extent);
+
 } // namespace imaging

@@ -11,6 +11,10 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerColorAdjustmentFilters(registry);
     registerColorEffectFilters(registry);
     registerLookFilters(registry);
+    registerBlurFilters(registry);
+    registerSharpenFilters(registry);
+    registerStylizeFilters(registry);
+    registerHalftoneFilters(registry);
 }
 
 } // namespace imaging

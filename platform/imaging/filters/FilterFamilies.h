@@ -16,5 +16,9 @@ void registerBlendModeFilters(FilterRegistry& registry);          // BlendModeFi
 void registerColorAdjustmentFilters(FilterRegistry& registry);    // ColorAdjustmentFilters.cpp
 void registerColorEffectFilters(FilterRegistry& registry);        // ColorEffectFilters.cpp
 void registerLookFilters(FilterRegistry& registry);               // LookFilters.cpp
+void registerBlurFilters(FilterRegistry& registry);               // BlurFilters.cpp
+void registerSharpenFilters(FilterRegistry& registry);            // SharpenFilters.cpp
+void registerStylizeFilters(FilterRegistry& registry);            // StylizeFilters.cpp
+void registerHalftoneFilters(FilterRegistry& registry);           // HalftoneFilters.cpp
 
 } // namespace imaging

@@ -29,9 +29,19 @@ inline constexpr const char* kComposite[] = {
     "CISoftLightBlendMode", "CISourceAtopCompositing", "CISourceInCompositing", "CISourceOutCompositing",
     "CISubtractBlendMode"};
 
+// The blur, sharpen, stylize and halftone filters.
+inline constexpr const char* kBlurStylize[] = {
+    "CIBoxBlur", "CIDiscBlur", "CIGaussianBlur", "CIMaskedVariableBlur", "CIMedianFilter", "CIMotionBlur",
+    "CINoiseReduction", "CIZoomBlur", "CISharpenLuminance", "CIUnsharpMask", "CIBlendWithAlphaMask",
+    "CIBlendWithMask", "CIBloom", "CIComicEffect", "CICrystallize", "CIDepthOfField", "CIEdgeWork", "CIEdges",
+    "CIGloom", "CIHeightFieldFromMask", "CIHexagonalPixellate", "CIHighlightShadowAdjust", "CILineOverlay",
+    "CIPixellate", "CIPointillize", "CIShadedMaterial", "CISpotColor", "CISpotLight", "CICMYKHalftone",
+    "CICircularScreen", "CIDotScreen", "CIHatchedScreen", "CILineScreen"};
+
 inline constexpr auto kAll = [] {
     struct All {
-        const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)];
+        const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)
+                          + std::size(kBlurStylize)];
         const char* const* begin() const { return names; }
         const char* const* end() const { return names + std::size(names); }
     } all{};
@@ -39,6 +49,7 @@ inline constexpr auto kAll = [] {
     for (const char* n : kColorAdjustment) all.names[i++] = n;
     for (const char* n : kColorEffect) all.names[i++] = n;
     for (const char* n : kComposite) all.names[i++] = n;
+    for (const char* n : kBlurStylize) all.names[i++] = n;
     return all;
 }();
 

@@ -1,6 +1,6 @@
-// Hostile values for every input of every colour, look and compositing filter: NaN,
-// infinities, huge numbers and the declared limits must give a picture in bounded time;
-// a missing picture input gives no output.
+// Hostile values for every input of every colour, look, compositing, blur, sharpen,
+// stylize and halftone filter: NaN, infinities, huge numbers and the declared limits must
+// give a picture in bounded time; a missing picture input gives no output.
 #include "FilterNames.h"
 #include "FilterTestSupport.h"
 
@@ -80,6 +80,9 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                     f->setValue(kCIInputBackgroundImageKey, filtertest::image(background));
                 if (f->inputKeys().contains("inputGradientImage"))
                     f->setValue("inputGradientImage", filtertest::image(gradient));
+                for (const char* mask : {"inputMask", "inputMaskImage", "inputShadingImage"})
+                    if (f->inputKeys().contains(mask))
+                        f->setValue(mask, filtertest::image(background));
                 f->setValue(key, value);
 
                 QElapsedTimer timer;

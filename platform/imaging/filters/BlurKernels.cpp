@@ -1,0 +1,471 @@
+#include "imaging/filters/BlurKernels.h"
+
+#include "imaging/CIKernel.h"
+#include "imaging/Convolution.h"
+#include "imaging/filters/BlurStylizeSupport.h"
+#include "imaging/filters/NeighbourhoodKernel.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace imaging::blurs {
+
+using namespace blurstylize;
+
+int boxWidth(double radius)
+{
+    if (!(radius >= 1.0))
+        return 1;
+    const double r = std::min(radius, double(kMaxBoxWidth));
+    return 2 * int(std::floor((r - 1.0) / 2.0)) + 1;
+}
+
+// ---------------------------------------------------------------- disc
+
+namespace {
+
+// The weights of a disc over the pixel grid: each pixel's share of its square inside the
+// circle, per row a run of whole pixels (summed from prefix sums) and the partial pixels
+// at its ends.
+struct DiscTable {
+    struct Row {
+        int dy = 0;
+        int half = -1; // pixels |dx| <= half have weight 1; -1 when none
+        std::vector<std::pair<int, float>> partial;
+    };
+    int margin = 0;
+    float norm = 1.0f;
+    std::vector<Row> rows;
+};
+
+float squareCoverage(double cx, double cy, double r)
+{
+    constexpr int n = 16;
+    int inside = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = cx - 0.5 + (i + 0.5) / n, y = cy - 0.5 + (j + 0.5) / n;
+            inside += x * x + y * y <= r * r;
+        }
+    return float(inside) / float(n * n);
+}
+
+std::shared_ptr<const DiscTable> discTable(double r)
+{
+    auto t = std::make_shared<DiscTable>();
+    t->margin = int(std::ceil(r + 0.71));
+    double total = 0.0;
+    for (int dy = -t->margin; dy <= t->margin; ++dy) {
+        DiscTable::Row row;
+        row.dy = dy;
+        for (int dx = 0; dx <= t->margin; ++dx) {
+            const double nearX = std::max(0.0, dx - 0.5), nearY = std::max(0.0, std::abs(dy) - 0.5);
+            const double farX = dx + 0.5, farY = std::abs(dy) + 0.5;
+            if (farX * farX + farY * farY <= r * r) {
+                row.half = dx;
+                continue;
+            }
+            if (nearX * nearX + nearY * nearY >= r * r)
+                break;
+            const float w = squareCoverage(dx, dy, r);
+            if (w <= 0.0f)
+                continue;
+            row.partial.push_back({dx, w});
+            if (dx > 0)
+                row.partial.push_back({-dx, w});
+        }
+        double sum = row.half >= 0 ? 2 * row.half + 1 : 0;
+        for (const auto& p : row.partial)
+            sum += p.second;
+        if (sum > 0.0) {
+            total += sum;
+            t->rows.push_back(std::move(row));
+        }
+    }
+    t->norm = total > 0.0 ? float(1.0 / total) : 0.0f;
+    return t;
+}
+
+struct DiscParams {
+    std::shared_ptr<const DiscTable> table;
+};
+
+void discTile(const NeighbourhoodTile& t, const DiscParams& p)
+{
+    const DiscTable& d = *p.table;
+    const int m = t.margin, w = t.rect.width(), rows = t.rect.height() + 2 * m, cols = w + 2 * m;
+    // Prefix sums of every input row: prefix[c] is the sum of the first c pixels.
+    Scratch<Lanes> prefix(std::size_t(rows) * std::size_t(cols + 1));
+    for (int r = 0; r < rows; ++r) {
+        const CIPixel* in = t.inputRow(0, t.rect.y0 - m + r);
+        Lanes* pr = prefix.data() + std::ptrdiff_t(r) * (cols + 1);
+        Lanes acc{0, 0, 0, 0};
+        pr[0] = acc;
+        for (int c = 0; c < cols; ++c) {
+            acc += load(in[c]);
+            pr[c + 1] = acc;
+        }
+    }
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        CIPixel* out = t.row(y);
+        for (int x = 0; x < w; ++x) {
+            Lanes sum{0, 0, 0, 0};
+            const int c = x + m; // this pixel's column in the input rows
+            for (const DiscTable::Row& row : d.rows) {
+                const int r = y - t.rect.y0 + m + row.dy;
+                const Lanes* pr = prefix.data() + std::ptrdiff_t(r) * (cols + 1);
+                if (row.half >= 0)
+                    sum += pr[c + row.half + 1] - pr[c - row.half];
+                if (!row.partial.empty()) {
+                    const CIPixel* in = t.inputRow(0, y + row.dy);
+                    for (const auto& [dx, weight] : row.partial)
+                        sum += load(in[c + dx]) * weight;
+                }
+            }
+            out[x] = store(sum * d.norm);
+        }
+    }
+}
+
+// Discs wider than this are blurred at a reduced size.
+constexpr double kExactDiscRadius = 32.0;
+
+} // namespace
+
+CIImagePtr discBlur(const CIImagePtr& image, double radius)
+{
+    if (!(radius > 0.0))
+        return image;
+    radius = std::min(radius, 16384.0);
+    const QRectF platformExtent = [&] {
+        const QRectF e = image->extent();
+        const double g = std::ceil(radius) + 2.0;
+        return CIRectIsInfinite(e) ? e : e.adjusted(-g, -g, g, g);
+    }();
+    int k = 1;
+    while (radius / k > kExactDiscRadius)
+        k *= 2;
+    const CIImagePtr source = reduceByBoxes(image, k);
+    const double r = radius / k;
+    auto table = discTable(r);
+    const int m = table->margin;
+    const QRectF e = source->extent();
+    const CIImagePtr disc =
+        applyNeighbourhood<DiscParams>(discTile, CIRectIsInfinite(e) ? e : e.adjusted(-m, -m, m, m), m, {source}, {table});
+    return withExtent(enlargeLinearly(disc, k), platformExtent);
+}
+
+// ---------------------------------------------------------------- motion
+
+namespace {
+
+constexpr int kMaxMotionTaps = 65;
+
+struct MotionStage {
+    double dx = 0, dy = 0; // the step between taps
+    int half = 0;          // taps -half ... half
+    std::array<float, kMaxMotionTaps> weights{};
+};
+
+void motionTile(const CIKernelTile& t, const MotionStage& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        CIPixel* out = t.row(y);
+        const double py = y + 0.5;
+        for (int x = t.rect.x0; x < t.rect.x1; ++x) {
+            const double px = x + 0.5;
+            Lanes sum{0, 0, 0, 0};
+            for (int i = -p.half; i <= p.half; ++i)
+                sum += load(s.sample(px + i * p.dx, py + i * p.dy)) * p.weights[std::size_t(i + p.half)];
+            out[x - t.rect.x0] = store(sum);
+        }
+    }
+}
+
+QRectF motionRegion(int, const QRectF& r, const MotionStage& p)
+{
+    const double gx = std::abs(p.dx) * p.half + 1, gy = std::abs(p.dy) * p.half + 1;
+    return r.adjusted(-gx, -gy, gx, gy);
+}
+
+const CIKernel<MotionStage> kMotion("motionBlurStage", motionTile, motionRegion);
+
+CIImagePtr motionStage(const CIImagePtr& image, double sigma, double step, double c, double s)
+{
+    MotionStage p;
+    p.dx = step * c;
+    p.dy = step * s;
+    p.half = std::min((kMaxMotionTaps - 1) / 2, int(std::ceil(4.0 * sigma / step)));
+    double total = 0.0;
+    for (int i = -p.half; i <= p.half; ++i) {
+        const double t = i * step;
+        total += (p.weights[std::size_t(i + p.half)] = float(std::exp(-t * t / (2 * sigma * sigma))));
+    }
+    for (int i = 0; i < 2 * p.half + 1; ++i)
+        p.weights[std::size_t(i)] = float(p.weights[std::size_t(i)] / total);
+    const QRectF e = image->extent();
+    const QRectF extent = CIRectIsInfinite(e) ? e : motionRegion(0, e, p);
+    return kMotion.apply(extent, {CISampler(image)}, p);
+}
+
+} // namespace
+
+QRectF motionExtent(const QRectF& e, double sigma, double angle)
+{
+    if (CIRectIsInfinite(e) || CIRectIsEmpty(e) || !(sigma > 0.0))
+        return e;
+    const double gx = 8.0 * std::round(6.0 * sigma * std::abs(std::cos(angle)) / 8.0);
+    const double gy = 8.0 * std::round(6.0 * sigma * std::abs(std::sin(angle)) / 8.0);
+    return e.adjusted(-gx, -gy, gx, gy);
+}
+
+CIImagePtr motionBlur(const CIImagePtr& image, double sigma, double angle)
+{
+    if (!(sigma > 0.0))
+        return image;
+    sigma = std::min(sigma, 16384.0);
+    const double c = std::cos(angle), s = std::sin(angle);
+    // The first stage taps every pixel; each later one samples what is already smooth along
+    // the line at half the deviation reached, which leaves no visible aliasing.
+    constexpr double kFirst = 6.0;
+    double reached = std::min(sigma, kFirst);
+    CIImagePtr out = motionStage(image, reached, 1.0, c, s);
+    while (reached < sigma * (1 - 1e-9)) {
+        const double step = reached / 2.0;
+        const double most = step * (kMaxMotionTaps - 1) / 8.0; // 4 sigma within the taps
+        const double remaining = std::sqrt(std::max(0.0, sigma * sigma - reached * reached));
+        const double stageSigma = std::min(remaining, most);
+        out = motionStage(out, stageSigma, step, c, s);
+        reached = std::sqrt(reached * reached + stageSigma * stageSigma);
+    }
+    return withExtent(out, motionExtent(image->extent(), sigma, angle));
+}
+
+// ---------------------------------------------------------------- median
+
+namespace {
+
+[[gnu::always_inline]] inline void sort2(Lanes& a, Lanes& b)
+{
+    const Lanes lo = vmin(a, b);
+    b = vmax(a, b);
+    a = lo;
+}
+
+[[gnu::always_inline]] inline Lanes median3(Lanes a, Lanes b, Lanes c)
+{
+    return vmax(vmin(a, b), vmin(vmax(a, b), c));
+}
+
+// The median of nine values is the median of the largest of the column minimums, the
+// median of the column medians and the smallest of the column maximums; each column is
+// sorted once and serves three windows.
+void medianTile(const NeighbourhoodTile& t, const CINoParams&)
+{
+    const int w = t.rect.width(), cols = w + 2;
+    Scratch<Lanes> sorted(3 * std::size_t(cols));
+    Lanes* lo = sorted.data();
+    Lanes* mid = lo + cols;
+    Lanes* hi = mid + cols;
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        const CIPixel* a = t.inputRow(0, y - 1);
+        const CIPixel* b = t.inputRow(0, y);
+        const CIPixel* c = t.inputRow(0, y + 1);
+        for (int i = 0; i < cols; ++i) {
+            Lanes p = load(a[i]), q = load(b[i]), r = load(c[i]);
+            sort2(p, q);
+            sort2(q, r);
+            sort2(p, q);
+            lo[i] = p;
+            mid[i] = q;
+            hi[i] = r;
+        }
+        CIPixel* out = t.row(y);
+        for (int x = 0; x < w; ++x) {
+            const Lanes maxLo = vmax(vmax(lo[x], lo[x + 1]), lo[x + 2]);
+            const Lanes minHi = vmin(vmin(hi[x], hi[x + 1]), hi[x + 2]);
+            out[x] = store(median3(maxLo, median3(mid[x], mid[x + 1], mid[x + 2]), minHi));
+        }
+    }
+}
+
+} // namespace
+
+CIImagePtr medianOf3x3(const CIImagePtr& image)
+{
+    return applyNeighbourhood<CINoParams>(medianTile, image->extent(), 1, {image}, {});
+}
+
+// ---------------------------------------------------------------- masked variable
+
+namespace {
+
+constexpr int kBlurLevels = 6; // besides the picture itself; with the mask, eight inputs
+
+void maskedSpan(const CIColorSpan& s, const CINoParams&)
+{
+    const CIPixel* mask = s.in[0];
+    for (int i = 0; i < s.count; ++i) {
+        const float t = pixelmath::clamp01(luma(mask[i])) * float(kBlurLevels);
+        const int level = std::min(int(t), kBlurLevels - 1);
+        const float f = t - float(level);
+        s.out[i] = store(load(s.in[1 + level][i]) * (1.0f - f) + load(s.in[2 + level][i]) * f);
+    }
+}
+
+const CIColorKernel<> kMasked("maskedVariableBlur", maskedSpan);
+
+} // namespace
+
+CIImagePtr maskedVariableBlur(const CIImagePtr& image, const CIImagePtr& mask, double radius)
+{
+    if (!(radius > 0.0))
+        return image;
+    radius = std::min(radius, kMaxGaussianSigma);
+    std::array<CIImagePtr, kBlurLevels + 1> levels;
+    levels[0] = image;
+    for (int k = 1; k <= kBlurLevels; ++k)
+        levels[std::size_t(k)] = gaussianBlur(image, radius * k / kBlurLevels);
+    return kMasked.apply(gaussianExtent(image->extent(), radius),
+                         {mask, levels[0], levels[1], levels[2], levels[3], levels[4], levels[5], levels[6]});
+}
+
+// ---------------------------------------------------------------- noise reduction
+
+namespace {
+
+struct NoiseParams {
+    float level = 0.02f;
+    float sharpness = 0.4f;
+};
+
+// Each neighbour counts by how far its luma is from the centre's, in units of the noise level.
+void smoothTile(const NeighbourhoodTile& t, const NoiseParams& p)
+{
+    const int w = t.rect.width();
+    const float inv = p.level > 0.0f ? 1.0f / p.level : 0.0f;
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        const CIPixel* rows[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
+        CIPixel* out = t.row(y);
+        for (int x = 0; x < w; ++x) {
+            const CIPixel centre = rows[1][x + 1];
+            const float y0 = straightLuma(centre);
+            Lanes sum{0, 0, 0, 0};
+            float total = 0.0f;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const CIPixel q = rows[j][x + i];
+                    const float wgt = p.level > 0.0f ? pixelmath::clamp01(1.0f - std::fabs(straightLuma(q) - y0) * inv)
+                                                     : (i == 1 && j == 1 ? 1.0f : 0.0f);
+                    sum += load(q) * wgt;
+                    total += wgt;
+                }
+            out[x] = total > 0.0f ? store(sum * (1.0f / total)) : centre;
+        }
+    }
+}
+
+// Sharpens the smoothed picture where the original's 3 x 3 luma range says there is an edge.
+void sharpenEdgesTile(const NeighbourhoodTile& t, const NoiseParams& p)
+{
+    const int w = t.rect.width();
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        const CIPixel* s[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
+        const CIPixel* o[3] = {t.inputRow(1, y - 1), t.inputRow(1, y), t.inputRow(1, y + 1)};
+        CIPixel* out = t.row(y);
+        for (int x = 0; x < w; ++x) {
+            float lo = INFINITY, hi = -INFINITY;
+            Lanes box{0, 0, 0, 0};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const float l = straightLuma(o[j][x + i]);
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, l);
+                    box += load(s[j][x + i]);
+                }
+            const Lanes centre = load(s[1][x + 1]);
+            if (hi - lo > p.level)
+                out[x] = store(centre + (centre - box * (1.0f / 9.0f)) * p.sharpness);
+            else
+                out[x] = store(centre);
+            out[x].a = s[1][x + 1].a;
+        }
+    }
+}
+
+} // namespace
+
+CIImagePtr noiseReduction(const CIImagePtr& image, double noiseLevel, double sharpness)
+{
+    const NoiseParams p{toFloat(noiseLevel), toFloat(sharpness)};
+    const CIImagePtr clamped = image->imageByClampingToExtent();
+    const CIImagePtr smooth = applyNeighbourhood<NoiseParams>(smoothTile, image->extent(), 1, {clamped}, p);
+    if (p.sharpness == 0.0f)
+        return smooth;
+    const CIImagePtr smoothClamped = smooth->imageByClampingToExtent();
+    return applyNeighbourhood<NoiseParams>(sharpenEdgesTile, image->extent(), 1, {smoothClamped, clamped}, p);
+}
+
+// ---------------------------------------------------------------- zoom
+
+namespace {
+
+constexpr double kMaxZoomAmount = 2048.0;
+
+struct ZoomParams {
+    double cx = 150, cy = 150, amount = 20;
+};
+
+void zoomTile(const CIKernelTile& t, const ZoomParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    const double len = std::abs(p.amount), sign = p.amount < 0 ? -1.0 : 1.0;
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        CIPixel* out = t.row(y);
+        const double py = y + 0.5;
+        for (int x = t.rect.x0; x < t.rect.x1; ++x) {
+            const double px = x + 0.5;
+            const double vx = p.cx - px, vy = p.cy - py;
+            const double dist = std::sqrt(vx * vx + vy * vy);
+            const double l = std::min(len, dist);
+            if (!(l > 0.0)) {
+                out[x - t.rect.x0] = s.sample(px, py);
+                continue;
+            }
+            const double ux = sign * vx / dist, uy = sign * vy / dist;
+            const int n = int(std::ceil(l)) + 1;
+            const double step = l / (n - 1);
+            Lanes sum{0, 0, 0, 0};
+            for (int i = 0; i < n; ++i)
+                sum += load(s.sample(px + i * step * ux, py + i * step * uy));
+            out[x - t.rect.x0] = store(sum * (1.0f / float(n)));
+        }
+    }
+}
+
+QRectF zoomRegion(int, const QRectF& r, const ZoomParams& p)
+{
+    const double g = std::abs(p.amount) + 1;
+    return r.adjusted(-g, -g, g, g);
+}
+
+const CIKernel<ZoomParams> kZoom("zoomBlur", zoomTile, zoomRegion);
+const CIKernel<ZoomParams> kZoomWide("zoomBlurWide", zoomTile, zoomRegion, CIKernel<ZoomParams>::Reads::WholeInputs);
+
+} // namespace
+
+CIImagePtr zoomBlur(const CIImagePtr& image, double cx, double cy, double amount)
+{
+    const ZoomParams p{std::clamp(cx, -1e9, 1e9), std::clamp(cy, -1e9, 1e9),
+                       std::clamp(amount, -kMaxZoomAmount, kMaxZoomAmount)};
+    if (p.amount == 0.0)
+        return image;
+    const QRectF e = image->extent();
+    const double g = std::abs(p.amount);
+    const QRectF extent = CIRectIsInfinite(e) ? e : e.adjusted(-g, -g, g, g);
+    return (g > 64 ? kZoomWide : kZoom).apply(extent, {CISampler(image)}, p);
+}
+
+} // namespace imaging::blurs

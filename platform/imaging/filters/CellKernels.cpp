@@ -1,0 +1,190 @@
+// Cell effects: square and hexagonal pixelation, crystals and dots from a jittered lattice.
+// Each cell takes the picture's colour point-sampled at one position.
+#include "imaging/CIKernel.h"
+#include "imaging/filters/BlurStylizeSupport.h"
+#include "imaging/filters/StylizeKernels.h"
+
+namespace imaging::stylize {
+
+using namespace blurstylize;
+
+namespace {
+
+struct CellParams {
+    double cx = 150, cy = 150, size = 8;
+};
+
+double boundedCoordinate(double v)
+{
+    return std::clamp(v, -1e12, 1e12);
+}
+
+// The region a cell effect reads for a destination: the cells it touches, and for
+// jittered lattices their neighbours.
+template <int reach>
+QRectF cellRegion(int, const QRectF& r, const CellParams& p)
+{
+    const double g = p.size * (reach + 0.5) + 1;
+    return r.adjusted(-g, -g, g, g);
+}
+
+template <class CellOf>
+void forEachCell(const CIKernelTile& t, CellOf&& cellOf)
+{
+    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
+        CIPixel* out = t.row(y);
+        for (int x = t.rect.x0; x < t.rect.x1; ++x)
+            out[x - t.rect.x0] = cellOf(x + 0.5, y + 0.5);
+    }
+}
+
+void pixellateTile(const CIKernelTile& t, const CellParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    forEachCell(t, [&](double x, double y) {
+        return s.sample(p.cx + p.size * std::round((x - p.cx) / p.size), p.cy + p.size * std::round((y - p.cy) / p.size));
+    });
+}
+
+void hexagonTile(const CIKernelTile& t, const CellParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    const double rowStep = p.size * std::sqrt(3.0) / 2.0;
+    forEachCell(t, [&](double x, double y) {
+        const double u = x - p.cx, v = y - p.cy;
+        const std::int64_t j0 = cellIndex(v / rowStep);
+        double bestX = 0, bestY = 0, best = INFINITY;
+        for (std::int64_t j = j0; j <= j0 + 1; ++j) {
+            const double shift = (j & 1) ? p.size / 2.0 : 0.0;
+            const double cx = shift + p.size * std::round((u - shift) / p.size), cy = double(j) * rowStep;
+            const double d = (u - cx) * (u - cx) + (v - cy) * (v - cy);
+            if (d < best) {
+                best = d;
+                bestX = cx;
+                bestY = cy;
+            }
+        }
+        return s.sample(p.cx + bestX, p.cy + bestY);
+    });
+}
+
+// The seed of lattice cell (i, j): its lattice point moved by up to half a cell each way.
+inline void seedOf(const CellParams& p, std::int64_t i, std::int64_t j, std::uint64_t salt, double& sx, double& sy)
+{
+    double u, v;
+    cellJitter(i, j, salt, u, v);
+    sx = p.cx + p.size * (double(i) + u - 0.5);
+    sy = p.cy + p.size * (double(j) + v - 0.5);
+}
+
+constexpr std::uint64_t kCrystalSalt = 0x243F6A8885A308D3ull;
+constexpr std::uint64_t kDotSalt = 0x13198A2E03707344ull;
+
+// The nearest seed to (x, y) among the 5 x 5 cells around it (a seed lies within half a cell
+// of its lattice point, so nothing farther can be nearer); false when none is finite.
+inline bool nearestSeed(const CellParams& p, std::uint64_t salt, double x, double y, double& bx, double& by, double& dist2)
+{
+    const std::int64_t ci = cellIndex((x - p.cx) / p.size + 0.5), cj = cellIndex((y - p.cy) / p.size + 0.5);
+    dist2 = INFINITY;
+    for (std::int64_t j = cj - 2; j <= cj + 2; ++j)
+        for (std::int64_t i = ci - 2; i <= ci + 2; ++i) {
+            double sx, sy;
+            seedOf(p, i, j, salt, sx, sy);
+            const double d = (sx - x) * (sx - x) + (sy - y) * (sy - y);
+            if (d < dist2) {
+                dist2 = d;
+                bx = sx;
+                by = sy;
+            }
+        }
+    return dist2 < INFINITY;
+}
+
+void crystalTile(const CIKernelTile& t, const CellParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    forEachCell(t, [&](double x, double y) {
+        double bx = x, by = y, d;
+        nearestSeed(p, kCrystalSalt, x, y, bx, by, d);
+        return s.sample(bx, by);
+    });
+}
+
+void pointTile(const CIKernelTile& t, const CellParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    forEachCell(t, [&](double x, double y) {
+        double bx = x, by = y, d;
+        if (!nearestSeed(p, kDotSalt, x, y, bx, by, d))
+            return CIPixel{};
+        const float cover = pixelmath::clamp01(float(p.size - std::sqrt(d) + 0.5));
+        return cover > 0.0f ? s.sample(bx, by) * cover : CIPixel{};
+    });
+}
+
+using Kernel = CIKernel<CellParams>;
+using Reads = Kernel::Reads;
+// Each effect in two forms: large cells read their input all over, so it is rendered once.
+const Kernel kPixellate("pixellate", pixellateTile, cellRegion<0>);
+const Kernel kPixellateWide("pixellateWide", pixellateTile, cellRegion<0>, Reads::WholeInputs);
+const Kernel kHexagon("hexagonalPixellate", hexagonTile, cellRegion<1>);
+const Kernel kHexagonWide("hexagonalPixellateWide", hexagonTile, cellRegion<1>, Reads::WholeInputs);
+const Kernel kCrystal("crystallize", crystalTile, cellRegion<3>);
+const Kernel kCrystalWide("crystallizeWide", crystalTile, cellRegion<3>, Reads::WholeInputs);
+const Kernel kPoint("pointillize", pointTile, cellRegion<3>);
+const Kernel kPointWide("pointillizeWide", pointTile, cellRegion<3>, Reads::WholeInputs);
+
+CIImagePtr applyCells(const Kernel& narrow, const Kernel& wide, const QRectF& extent, const CISampler& sampler,
+                      const CellParams& p)
+{
+    return (p.size > 32 ? wide : narrow).apply(extent, {sampler}, p);
+}
+
+CellParams cellParams(double cx, double cy, double size)
+{
+    return {boundedCoordinate(cx), boundedCoordinate(cy), std::clamp(size, 1.0, kMaxCellSize)};
+}
+
+// The extent grown outwards to whole cells whose centres lie on the lattice through c.
+double cellEdgeBelow(double v, double c, double s)
+{
+    return c + s * (std::floor((v - c) / s - 0.5) + 0.5);
+}
+double cellEdgeAbove(double v, double c, double s)
+{
+    return c + s * (std::ceil((v - c) / s - 0.5) + 0.5);
+}
+
+} // namespace
+
+CIImagePtr pixellate(const CIImagePtr& image, double cx, double cy, double scale)
+{
+    const CellParams p = cellParams(cx, cy, scale);
+    QRectF e = image->extent();
+    if (!CIRectIsInfinite(e)) {
+        const double x0 = cellEdgeBelow(e.x(), p.cx, p.size), x1 = cellEdgeAbove(e.x() + e.width(), p.cx, p.size);
+        const double y0 = cellEdgeBelow(e.y(), p.cy, p.size), y1 = cellEdgeAbove(e.y() + e.height(), p.cy, p.size);
+        e = QRectF(x0, y0, x1 - x0, y1 - y0);
+    }
+    return applyCells(kPixellate, kPixellateWide, e, CISampler(image, CISampler::Filter::Nearest), p);
+}
+
+CIImagePtr hexagonalPixellate(const CIImagePtr& image, double cx, double cy, double scale)
+{
+    return applyCells(kHexagon, kHexagonWide, image->extent(),
+                      CISampler(image, CISampler::Filter::Nearest, CISampler::Wrap::Clamp), cellParams(cx, cy, scale));
+}
+
+CIImagePtr crystallize(const CIImagePtr& image, double cx, double cy, double radius)
+{
+    return applyCells(kCrystal, kCrystalWide, image->extent(),
+                      CISampler(image, CISampler::Filter::Nearest, CISampler::Wrap::Clamp), cellParams(cx, cy, radius));
+}
+
+CIImagePtr pointillize(const CIImagePtr& image, double cx, double cy, double radius)
+{
+    return applyCells(kPoint, kPointWide, image->extent(),
+                      CISampler(image, CISampler::Filter::Nearest, CISampler::Wrap::Clamp), cellParams(cx, cy, radius));
+}
+
+} // namespace imaging::stylize

@@ -1,0 +1,180 @@
+#include "imaging/filters/HalftoneKernels.h"
+
+#include "imaging/CIKernel.h"
+#include "imaging/filters/BlurStylizeSupport.h"
+
+#include <numbers>
+
+namespace imaging::halftone {
+
+using namespace blurstylize;
+using pixelmath::clamp01;
+
+namespace {
+
+// A screen in the form its kernels use: positions relative to the centre, rotated into
+// the screen's frame and measured in periods.
+struct Frame {
+    double cx, cy, c, s, inv; // inv = 1 / width
+    float edge;               // width of the soft edge, in periods
+};
+
+Frame frameOf(const Screen& sc, double extraAngle = 0.0)
+{
+    const double w = std::clamp(sc.width, 1.0, 1e6);
+    const double a = std::clamp(sc.angle, -1e6, 1e6) + extraAngle;
+    const double sharp = std::clamp(sc.sharpness, 0.0, 1.0);
+    return {std::clamp(sc.cx, -1e12, 1e12), std::clamp(sc.cy, -1e12, 1e12), std::cos(a), std::sin(a), 1.0 / w,
+            float((1.0 - sharp) * 0.5 + 0.5 / w)};
+}
+
+// Screen coordinates (in periods) of the pixel centre (x, y).
+[[gnu::always_inline]] inline void toScreen(const Frame& f, double x, double y, double& u, double& v)
+{
+    const double dx = x - f.cx, dy = y - f.cy;
+    u = (dx * f.c + dy * f.s) * f.inv;
+    v = (-dx * f.s + dy * f.c) * f.inv;
+}
+
+inline float fract(double v)
+{
+    return float(v - std::floor(v));
+}
+
+// Ink from a signed distance to the shape's boundary (negative inside), soft over `edge`.
+inline float inkOf(float distance, float edge)
+{
+    return clamp01(0.5f - distance / edge);
+}
+
+// A line of darkness d in one period: ink where |f - 0.5| < d / 2.
+inline float lineInk(float f, float darkness, float edge)
+{
+    return inkOf(std::fabs(f - 0.5f) - darkness * 0.5f, edge);
+}
+
+// A round dot of darkness d in a cell (f, g in -0.5 ... 0.5): black dots whose area is d
+// up to the point where dots touch, then white dots at the cell corners of area 1 - d.
+inline float dotInk(float f, float g, float darkness, float edge)
+{
+    constexpr float quarterPi = std::numbers::pi_v<float> / 4.0f;
+    const float d = clamp01(darkness);
+    if (d <= quarterPi)
+        return inkOf(std::sqrt(f * f + g * g) - std::sqrt(d / std::numbers::pi_v<float>), edge);
+    const float cf = 0.5f - std::fabs(f), cg = 0.5f - std::fabs(g);
+    return 1.0f - inkOf(std::sqrt(cf * cf + cg * cg) - std::sqrt((1.0f - d) / std::numbers::pi_v<float>), edge);
+}
+
+inline float dotAt(const Frame& f, double x, double y, float darkness)
+{
+    double u, v;
+    toScreen(f, x, y, u, v);
+    return dotInk(fract(u + 0.5) - 0.5f, fract(v + 0.5) - 0.5f, darkness, f.edge);
+}
+
+// Grey output of a paper value v (1 white) for the pixel c.
+inline CIPixel grey(float paper, const CIPixel& c)
+{
+    const float v = paper * c.a;
+    return CIPixel{v, v, v, c.a};
+}
+
+template <class PaperOf>
+void screenSpan(const CIColorSpan& s, PaperOf&& paperOf)
+{
+    const double y = s.y + 0.5;
+    for (int i = 0; i < s.count; ++i) {
+        const CIPixel c = s.in[0][i];
+        s.out[i] = grey(paperOf(s.x + i + 0.5, y, clamp01(straightLuma(c))), c);
+    }
+}
+
+struct Frames {
+    Frame a, b;
+};
+
+const CIColorKernel<Frames> kDot("dotScreen", [](const CIColorSpan& s, const Frames& f) {
+    screenSpan(s, [&](double x, double y, float l) { return 1.0f - dotAt(f.a, x, y, 1.0f - l); });
+});
+
+const CIColorKernel<Frames> kLine("lineScreen", [](const CIColorSpan& s, const Frames& f) {
+    screenSpan(s, [&](double x, double y, float l) {
+        double u, v;
+        toScreen(f.a, x, y, u, v);
+        return 1.0f - lineInk(fract(v), 1.0f - l, f.a.edge);
+    });
+});
+
+// Two line screens at right angles, each for the darkness 1 - sqrt(L), so the paper left
+// is L as with the other screens.
+const CIColorKernel<Frames> kHatched("hatchedScreen", [](const CIColorSpan& s, const Frames& f) {
+    screenSpan(s, [&](double x, double y, float l) {
+        const float t = 1.0f - std::sqrt(l);
+        double u, v, u2, v2;
+        toScreen(f.a, x, y, u, v);
+        toScreen(f.b, x, y, u2, v2);
+        return (1.0f - lineInk(fract(v), t, f.a.edge)) * (1.0f - lineInk(fract(v2), t, f.b.edge));
+    });
+});
+
+const CIColorKernel<Frames> kCircular("circularScreen", [](const CIColorSpan& s, const Frames& f) {
+    screenSpan(s, [&](double x, double y, float l) {
+        const double dx = x - f.a.cx, dy = y - f.a.cy;
+        return 1.0f - lineInk(fract(std::sqrt(dx * dx + dy * dy) * f.a.inv), 1.0f - l, f.a.edge);
+    });
+});
+
+struct CmykParams {
+    Frame c, m, y, k;
+    float gcr, ucr;
+};
+
+// Separation from the straight colour: k = gcr * min(c, m, y), ink minus ucr * k; each ink
+// is a dot screen at its own angle, combined subtractively over white paper.
+const CIColorKernel<CmykParams> kCmyk("cmykHalftone", [](const CIColorSpan& s, const CmykParams& p) {
+    const double y = s.y + 0.5;
+    for (int i = 0; i < s.count; ++i) {
+        const CIPixel u = unpremultiplied(s.in[0][i]);
+        const float c = clamp01(1.0f - u.r), m = clamp01(1.0f - u.g), ye = clamp01(1.0f - u.b);
+        const float k = clamp01(p.gcr * std::min(c, std::min(m, ye)));
+        const double x = s.x + i + 0.5;
+        const float ic = dotAt(p.c, x, y, clamp01(c - p.ucr * k));
+        const float im = dotAt(p.m, x, y, clamp01(m - p.ucr * k));
+        const float iy = dotAt(p.y, x, y, clamp01(ye - p.ucr * k));
+        const float ik = dotAt(p.k, x, y, k);
+        const float white = 1.0f - ik;
+        s.out[i] = CIPixel{(1.0f - ic) * white * u.a, (1.0f - im) * white * u.a, (1.0f - iy) * white * u.a, u.a};
+    }
+});
+
+} // namespace
+
+CIImagePtr dotScreen(const CIImagePtr& image, const Screen& sc)
+{
+    return kDot.apply(image->extent(), {image}, Frames{frameOf(sc), frameOf(sc)});
+}
+
+CIImagePtr lineScreen(const CIImagePtr& image, const Screen& sc)
+{
+    return kLine.apply(image->extent(), {image}, Frames{frameOf(sc), frameOf(sc)});
+}
+
+CIImagePtr hatchedScreen(const CIImagePtr& image, const Screen& sc)
+{
+    return kHatched.apply(image->extent(), {image}, Frames{frameOf(sc), frameOf(sc, std::numbers::pi / 2)});
+}
+
+CIImagePtr circularScreen(const CIImagePtr& image, const Screen& sc)
+{
+    return kCircular.apply(image->extent(), {image}, Frames{frameOf(sc), frameOf(sc)});
+}
+
+CIImagePtr cmykHalftone(const CIImagePtr& image, const Screen& sc, double gcr, double ucr)
+{
+    constexpr double degree = std::numbers::pi / 180.0;
+    const CmykParams p{frameOf(sc, 15 * degree), frameOf(sc, 75 * degree), frameOf(sc, 0), frameOf(sc, 45 * degree),
+                       toFloat(gcr), toFloat(ucr)};
+    return kCmyk.apply(image->extent(), {image}, p);
+}
+
+} // namespace imaging::halftone
