@@ -394,14 +394,14 @@ CIImagePtr gaussianBlur(const CIImagePtr& input, double sigma)
     if (!(sigma > 0.0))
         return input;
     sigma = std::min(sigma, kMaxGaussianSigma);
-    if (sigma <= kExactGaussianSigma) {
+    if (sigma < 2 * kReducedGaussianSigma) {
         std::vector<float> w = gaussianWeights(sigma);
         return convolveSeparable(input, w, w);
     }
-    // The largest power of two that leaves at least kExactGaussianSigma to blur with at the
-    // reduced size.
+    // The largest power of two that leaves at least kReducedGaussianSigma to blur with at
+    // the reduced size.
     int k = 1;
-    while (sigma / (2 * k) >= kExactGaussianSigma && k < (1 << 14))
+    while (sigma / (2 * k) >= kReducedGaussianSigma && k < (1 << 14))
         k *= 2;
     const double reduced = std::sqrt(std::max(0.0, sigma * sigma / (double(k) * k) - 0.25));
     std::vector<float> w = gaussianWeights(reduced);

@@ -27,12 +27,13 @@ inline constexpr int kMaxBoxWidth = 4097;
 CIImagePtr boxBlur(const CIImagePtr& input, int width);
 
 // A Gaussian blur of standard deviation sigma whose work per pixel does not grow with
-// sigma. Up to kExactGaussianSigma the weights of gaussianWeights are applied directly;
-// beyond it the picture is reduced by a power of two k in k x k box means, blurred there
-// exactly with the remaining deviation, and enlarged back with bilinear interpolation
-// (the box and the interpolation contribute variances k^2/12 and k^2/6). The content's
-// extent grows by about 3 sigma; sigma is limited to kMaxGaussianSigma.
-inline constexpr double kExactGaussianSigma = 3.0;
+// sigma. Below twice kReducedGaussianSigma the weights of gaussianWeights are applied
+// directly; beyond, the picture is reduced by the largest power of two k that leaves a
+// deviation of at least kReducedGaussianSigma, in k x k box means, blurred there exactly
+// with the remaining deviation, and enlarged back with bilinear interpolation (the box and
+// the interpolation contribute variances k^2/12 and k^2/6). The content's extent grows by
+// about 3 sigma; sigma is limited to kMaxGaussianSigma.
+inline constexpr double kReducedGaussianSigma = 4.5;
 inline constexpr double kMaxGaussianSigma = 16384.0;
 CIImagePtr gaussianBlur(const CIImagePtr& input, double sigma);
 
