@@ -41,28 +41,38 @@ inline float fract(double v)
     return float(v - std::floor(v));
 }
 
-// Ink from a signed distance to the shape's boundary (negative inside), soft over `edge`.
-inline float inkOf(float distance, float edge)
+// The share of a box of width e centred on x that lies in [-a, a].
+inline float overlap(float x, float a, float e)
 {
-    return clamp01(0.5f - distance / edge);
+    return std::max(0.0f, std::min(x + 0.5f * e, a) - std::max(x - 0.5f * e, -a)) / e;
 }
 
-// A line of darkness d in one period: ink where |f - 0.5| < d / 2.
+// A line of darkness d in each period: ink over |f - 0.5| < d / 2, box-filtered over the
+// soft edge (the neighbouring periods' lines included), so the ink's mean is d exactly and
+// d = 0 or 1 gives paper or ink throughout.
 inline float lineInk(float f, float darkness, float edge)
 {
-    return inkOf(std::fabs(f - 0.5f) - darkness * 0.5f, edge);
+    const float a = 0.5f * clamp01(darkness), x = f - 0.5f;
+    return std::min(1.0f, overlap(x, a, edge) + overlap(x - 1.0f, a, edge) + overlap(x + 1.0f, a, edge));
+}
+
+// A disc of radius rho at distance r, soft over `edge`; a disc smaller than its edge fades
+// with its size, so that no dot is left where there is no ink.
+inline float discCover(float r, float rho, float edge)
+{
+    return clamp01((rho - r) / edge + 0.5f) * clamp01(2.0f * rho / edge);
 }
 
 // A round dot of darkness d in a cell (f, g in -0.5 ... 0.5): black dots whose area is d
 // up to the point where dots touch, then white dots at the cell corners of area 1 - d.
 inline float dotInk(float f, float g, float darkness, float edge)
 {
-    constexpr float quarterPi = std::numbers::pi_v<float> / 4.0f;
+    constexpr float pi = std::numbers::pi_v<float>;
     const float d = clamp01(darkness);
-    if (d <= quarterPi)
-        return inkOf(std::sqrt(f * f + g * g) - std::sqrt(d / std::numbers::pi_v<float>), edge);
+    if (d <= pi / 4.0f)
+        return discCover(std::sqrt(f * f + g * g), std::sqrt(d / pi), edge);
     const float cf = 0.5f - std::fabs(f), cg = 0.5f - std::fabs(g);
-    return 1.0f - inkOf(std::sqrt(cf * cf + cg * cg) - std::sqrt((1.0f - d) / std::numbers::pi_v<float>), edge);
+    return 1.0f - discCover(std::sqrt(cf * cf + cg * cg), std::sqrt((1.0f - d) / pi), edge);
 }
 
 inline float dotAt(const Frame& f, double x, double y, float darkness)
