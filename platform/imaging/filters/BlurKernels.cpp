@@ -107,24 +107,29 @@ void discTile(const NeighbourhoodTile& t, const DiscParams& p)
             pr[c + 1] = acc;
         }
     }
+    // Each output row sums, kernel row by kernel row, a whole run of every pixel at once.
+    Scratch<Lanes> sums{std::size_t(w)};
+    Lanes* sum = sums.data();
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
-        CIPixel* out = t.row(y);
-        for (int x = 0; x < w; ++x) {
-            Lanes sum{0, 0, 0, 0};
-            const int c = x + m; // this pixel's column in the input rows
-            for (const DiscTable::Row& row : d.rows) {
-                const int r = y - t.rect.y0 + m + row.dy;
-                const Lanes* pr = prefix.data() + std::ptrdiff_t(r) * (cols + 1);
-                if (row.half >= 0)
-                    sum += pr[c + row.half + 1] - pr[c - row.half];
-                if (!row.partial.empty()) {
-                    const CIPixel* in = t.inputRow(0, y + row.dy);
-                    for (const auto& [dx, weight] : row.partial)
-                        sum += load(in[c + dx]) * weight;
-                }
+        std::fill_n(sum, w, Lanes{0, 0, 0, 0});
+        for (const DiscTable::Row& row : d.rows) {
+            const int r = y - t.rect.y0 + m + row.dy;
+            if (row.half >= 0) {
+                const Lanes* hi = prefix.data() + std::ptrdiff_t(r) * (cols + 1) + m + row.half + 1;
+                const Lanes* lo = prefix.data() + std::ptrdiff_t(r) * (cols + 1) + m - row.half;
+                for (int x = 0; x < w; ++x)
+                    sum[x] += hi[x] - lo[x];
             }
-            out[x] = store(sum * d.norm);
+            const CIPixel* in = t.inputRow(0, y + row.dy) + m;
+            for (const auto& [dx, weight] : row.partial) {
+                const CIPixel* p = in + dx;
+                for (int x = 0; x < w; ++x)
+                    sum[x] += load(p[x]) * weight;
+            }
         }
+        CIPixel* out = t.row(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = store(sum[x] * d.norm);
     }
 }
 
@@ -160,54 +165,109 @@ CIImagePtr discBlur(const CIImagePtr& image, double radius)
 
 namespace {
 
-constexpr int kMaxMotionTaps = 65;
+constexpr int kMaxMotionTaps = 49;
+// Taps reach 3 deviations each way (99.7 % of the weight; the rest is normalised away).
+constexpr double kMotionReach = 3.0;
 
-struct MotionStage {
-    double dx = 0, dy = 0; // the step between taps
-    int half = 0;          // taps -half ... half
-    std::array<float, kMaxMotionTaps> weights{};
-};
+// One stage of a motion blur: taps along the line, each read with bilinear weights. The
+// weights depend only on the tap's offset, never on the pixel, so the stage is a sparse
+// convolution with whole-pixel offsets, summed row by row over every pixel at once. Only
+// the part of the region inside the input is read: a long stage over a small picture
+// reads the picture, not the margins.
+class MotionStageNode final : public CIImage {
+public:
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
 
-void motionTile(const CIKernelTile& t, const MotionStage& p)
-{
-    const CISamplerView& s = t.sampler(0);
-    for (int y = t.rect.y0; y < t.rect.y1; ++y) {
-        CIPixel* out = t.row(y);
-        const double py = y + 0.5;
-        for (int x = t.rect.x0; x < t.rect.x1; ++x) {
-            const double px = x + 0.5;
-            Lanes sum{0, 0, 0, 0};
-            for (int i = -p.half; i <= p.half; ++i)
-                sum += load(s.sample(px + i * p.dx, py + i * p.dy)) * p.weights[std::size_t(i + p.half)];
-            out[x - t.rect.x0] = store(sum);
+    MotionStageNode(CIImagePtr input, std::vector<Tap> taps, int mx, int my)
+        : CIImage(grown(input->extent(), mx, my), {input}, 2), m_taps(std::move(taps)), m_mx(mx), m_my(my)
+    {
+    }
+
+    PixelRect regionOfInterest(std::size_t, const PixelRect& rect) const override
+    {
+        return rect.adjusted(-m_mx, -m_my, m_mx, m_my);
+    }
+    bool readsWholeInput(std::size_t) const override { return std::max(m_mx, m_my) > 48; }
+
+    void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
+    {
+        const CIImage& input = *inputs().front();
+        const int w = rect.width();
+        const PixelRect src = regionOfInterest(0, rect).intersected(input.pixelExtent());
+        const OwnedView view = src.isEmpty() ? OwnedView{} : ctx.view(input, src);
+        Scratch<Lanes> sums{std::size_t(w)};
+        Lanes* sum = sums.data();
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            std::fill_n(sum, w, Lanes{0, 0, 0, 0});
+            for (const Tap& tap : m_taps) {
+                const int sy = y + tap.dy;
+                if (!view.view.data || sy < src.y0 || sy >= src.y1)
+                    continue;
+                // The columns whose source pixel x + dx lies inside the input.
+                const int x0 = std::max(rect.x0, src.x0 - tap.dx), x1 = std::min(rect.x1, src.x1 - tap.dx);
+                if (x0 >= x1)
+                    continue;
+                const CIPixel* in = view.view.row(sy) + (x0 + tap.dx - view.view.rect.x0);
+                Lanes* acc = sum + (x0 - rect.x0);
+                for (int i = 0; i < x1 - x0; ++i)
+                    acc[i] += load(in[i]) * tap.weight;
+            }
+            CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+            for (int x = 0; x < w; ++x)
+                out[x] = store(sum[x]);
         }
     }
-}
 
-QRectF motionRegion(int, const QRectF& r, const MotionStage& p)
-{
-    const double gx = std::abs(p.dx) * p.half + 1, gy = std::abs(p.dy) * p.half + 1;
-    return r.adjusted(-gx, -gy, gx, gy);
-}
+private:
+    static QRectF grown(const QRectF& e, int mx, int my)
+    {
+        return CIRectIsInfinite(e) || CIRectIsEmpty(e) ? e : e.adjusted(-mx, -my, mx, my);
+    }
+    std::vector<Tap> m_taps;
+    int m_mx, m_my;
+};
 
-const CIKernel<MotionStage> kMotion("motionBlurStage", motionTile, motionRegion);
-
+// A Gaussian of deviation sigma along (c, s), taps `step` apart.
 CIImagePtr motionStage(const CIImagePtr& image, double sigma, double step, double c, double s)
 {
-    MotionStage p;
-    p.dx = step * c;
-    p.dy = step * s;
-    p.half = std::min((kMaxMotionTaps - 1) / 2, int(std::ceil(4.0 * sigma / step)));
+    const int half = std::min((kMaxMotionTaps - 1) / 2, int(std::ceil(kMotionReach * sigma / step)));
+    std::vector<double> weights;
     double total = 0.0;
-    for (int i = -p.half; i <= p.half; ++i) {
+    for (int i = -half; i <= half; ++i) {
         const double t = i * step;
-        total += (p.weights[std::size_t(i + p.half)] = float(std::exp(-t * t / (2 * sigma * sigma))));
+        weights.push_back(std::exp(-t * t / (2 * sigma * sigma)));
+        total += weights.back();
     }
-    for (int i = 0; i < 2 * p.half + 1; ++i)
-        p.weights[std::size_t(i)] = float(p.weights[std::size_t(i)] / total);
-    const QRectF e = image->extent();
-    const QRectF extent = CIRectIsInfinite(e) ? e : motionRegion(0, e, p);
-    return kMotion.apply(extent, {CISampler(image)}, p);
+    // Merge the bilinear corners of every tap into one weight per whole-pixel offset.
+    std::vector<MotionStageNode::Tap> taps;
+    auto add = [&](int dx, int dy, double wgt) {
+        if (wgt < 1e-9)
+            return;
+        for (MotionStageNode::Tap& t : taps)
+            if (t.dx == dx && t.dy == dy) {
+                t.weight += float(wgt);
+                return;
+            }
+        taps.push_back({dx, dy, float(wgt)});
+    };
+    int mx = 0, my = 0;
+    for (int i = -half; i <= half; ++i) {
+        const double ox = i * step * c, oy = i * step * s;
+        const double fx0 = std::floor(ox), fy0 = std::floor(oy);
+        const double fx = ox - fx0, fy = oy - fy0;
+        const int ix = int(fx0), iy = int(fy0);
+        const double wgt = weights[std::size_t(i + half)] / total;
+        add(ix, iy, wgt * (1 - fx) * (1 - fy));
+        add(ix + 1, iy, wgt * fx * (1 - fy));
+        add(ix, iy + 1, wgt * (1 - fx) * fy);
+        add(ix + 1, iy + 1, wgt * fx * fy);
+        mx = std::max({mx, std::abs(ix), std::abs(ix + 1)});
+        my = std::max({my, std::abs(iy), std::abs(iy + 1)});
+    }
+    return makeImageNode<MotionStageNode>(image, std::move(taps), mx, my);
 }
 
 } // namespace
@@ -228,13 +288,13 @@ CIImagePtr motionBlur(const CIImagePtr& image, double sigma, double angle)
     sigma = std::min(sigma, 16384.0);
     const double c = std::cos(angle), s = std::sin(angle);
     // The first stage taps every pixel; each later one samples what is already smooth along
-    // the line at half the deviation reached, which leaves no visible aliasing.
-    constexpr double kFirst = 6.0;
+    // the line at 3/4 of the deviation reached, where a Gaussian leaves aliasing of 1e-4.
+    constexpr double kFirst = 4.0;
     double reached = std::min(sigma, kFirst);
     CIImagePtr out = motionStage(image, reached, 1.0, c, s);
     while (reached < sigma * (1 - 1e-9)) {
-        const double step = reached / 2.0;
-        const double most = step * (kMaxMotionTaps - 1) / 8.0; // 4 sigma within the taps
+        const double step = reached * 0.75;
+        const double most = step * (kMaxMotionTaps - 1) / (2 * kMotionReach);
         const double remaining = std::sqrt(std::max(0.0, sigma * sigma - reached * reached));
         const double stageSigma = std::min(remaining, most);
         out = motionStage(out, stageSigma, step, c, s);

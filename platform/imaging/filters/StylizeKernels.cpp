@@ -127,7 +127,9 @@ QRectF shadedRegion(int index, const QRectF& r, const ShadingParams& p)
     return index == 0 ? r.adjusted(-1, -1, 1, 1) : p.shadingExtent;
 }
 
-const CIKernel<ShadingParams> kShaded("shadedMaterial", shadedTile, shadedRegion);
+// The shading picture is read anywhere from every tile: it is rendered once per render.
+const CIKernel<ShadingParams> kShaded("shadedMaterial", shadedTile, shadedRegion,
+                                      CIKernel<ShadingParams>::Reads::WholeInputs);
 
 } // namespace
 
