@@ -404,25 +404,30 @@ struct NoiseParams {
 // Each neighbour counts by how far its luma is from the centre's, in units of the noise level.
 void smoothTile(const NeighbourhoodTile& t, const NoiseParams& p)
 {
-    const int w = t.rect.width();
+    const int w = t.rect.width(), cols = w + 2;
+    Scratch<float> lumas{std::size_t(cols) * std::size_t(t.rect.height() + 2)};
+    fillStraightLumas(t, 0, lumas.data());
     const float inv = p.level > 0.0f ? 1.0f / p.level : 0.0f;
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         const CIPixel* rows[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
+        const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
         CIPixel* out = t.row(y);
         for (int x = 0; x < w; ++x) {
             const CIPixel centre = rows[1][x + 1];
-            const float y0 = straightLuma(centre);
+            if (!(p.level > 0.0f)) {
+                out[x] = centre;
+                continue;
+            }
+            const float y0 = l[cols + x + 1];
             Lanes sum{0, 0, 0, 0};
             float total = 0.0f;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    const CIPixel q = rows[j][x + i];
-                    const float wgt = p.level > 0.0f ? pixelmath::clamp01(1.0f - std::fabs(straightLuma(q) - y0) * inv)
-                                                     : (i == 1 && j == 1 ? 1.0f : 0.0f);
-                    sum += load(q) * wgt;
+                    const float wgt = pixelmath::clamp01(1.0f - std::fabs(l[j * cols + x + i] - y0) * inv);
+                    sum += load(rows[j][x + i]) * wgt;
                     total += wgt;
                 }
-            out[x] = total > 0.0f ? store(sum * (1.0f / total)) : centre;
+            out[x] = store(sum * (1.0f / total)); // total >= 1: the centre counts fully
         }
     }
 }
@@ -430,27 +435,32 @@ void smoothTile(const NeighbourhoodTile& t, const NoiseParams& p)
 // Sharpens the smoothed picture where the original's 3 x 3 luma range says there is an edge.
 void sharpenEdgesTile(const NeighbourhoodTile& t, const NoiseParams& p)
 {
-    const int w = t.rect.width();
+    const int w = t.rect.width(), cols = w + 2;
+    Scratch<float> lumas{std::size_t(cols) * std::size_t(t.rect.height() + 2)};
+    fillStraightLumas(t, 1, lumas.data());
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         const CIPixel* s[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
-        const CIPixel* o[3] = {t.inputRow(1, y - 1), t.inputRow(1, y), t.inputRow(1, y + 1)};
+        const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
         CIPixel* out = t.row(y);
         for (int x = 0; x < w; ++x) {
-            float lo = INFINITY, hi = -INFINITY;
-            Lanes box{0, 0, 0, 0};
+            float lo = l[x], hi = l[x];
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    const float l = straightLuma(o[j][x + i]);
-                    lo = std::min(lo, l);
-                    hi = std::max(hi, l);
-                    box += load(s[j][x + i]);
+                    lo = std::min(lo, l[j * cols + x + i]);
+                    hi = std::max(hi, l[j * cols + x + i]);
                 }
-            const Lanes centre = load(s[1][x + 1]);
-            if (hi - lo > p.level)
-                out[x] = store(centre + (centre - box * (1.0f / 9.0f)) * p.sharpness);
-            else
-                out[x] = store(centre);
-            out[x].a = s[1][x + 1].a;
+            const CIPixel c = s[1][x + 1];
+            if (!(hi - lo > p.level)) {
+                out[x] = c;
+                continue;
+            }
+            Lanes box{0, 0, 0, 0};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    box += load(s[j][x + i]);
+            const Lanes centre = load(c);
+            out[x] = store(centre + (centre - box * (1.0f / 9.0f)) * p.sharpness);
+            out[x].a = c.a;
         }
     }
 }

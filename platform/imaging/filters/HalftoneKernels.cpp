@@ -36,6 +36,29 @@ Frame frameOf(const Screen& sc, double extraAngle = 0.0)
     v = (-dx * f.s + dy * f.c) * f.inv;
 }
 
+// Screen coordinates along one output row: those of its first pixel, reduced to one
+// period, and the step per pixel. Walking a row by steps keeps every value small, so
+// the fast fraction below applies.
+struct RowCoords {
+    float u0, v0, du, dv;
+    float u(int i) const { return u0 + float(i) * du; }
+    float v(int i) const { return v0 + float(i) * dv; }
+};
+
+RowCoords rowOf(const Frame& f, int x0, int y)
+{
+    double u, v;
+    toScreen(f, x0 + 0.5, y + 0.5, u, v);
+    return {float(u - std::floor(u)), float(v - std::floor(v)), float(f.c * f.inv), float(-f.s * f.inv)};
+}
+
+// The fraction of x for |x| < 2^31 without a library call.
+inline float fractSmall(float x)
+{
+    const float t = float(int(x));
+    return x - (t > x ? t - 1.0f : t);
+}
+
 inline float fract(double v)
 {
     return float(v - std::floor(v));
@@ -75,11 +98,9 @@ inline float dotInk(float f, float g, float darkness, float edge)
     return 1.0f - discCover(std::sqrt(cf * cf + cg * cg), std::sqrt((1.0f - d) / pi), edge);
 }
 
-inline float dotAt(const Frame& f, double x, double y, float darkness)
+inline float dotAt(const RowCoords& r, int i, float darkness, float edge)
 {
-    double u, v;
-    toScreen(f, x, y, u, v);
-    return dotInk(fract(u + 0.5) - 0.5f, fract(v + 0.5) - 0.5f, darkness, f.edge);
+    return dotInk(fractSmall(r.u(i) + 0.5f) - 0.5f, fractSmall(r.v(i) + 0.5f) - 0.5f, darkness, edge);
 }
 
 // Grey output of a paper value v (1 white) for the pixel c.
@@ -89,13 +110,13 @@ inline CIPixel grey(float paper, const CIPixel& c)
     return CIPixel{v, v, v, c.a};
 }
 
+// paperOf(i, luma) for each pixel of the span.
 template <class PaperOf>
 void screenSpan(const CIColorSpan& s, PaperOf&& paperOf)
 {
-    const double y = s.y + 0.5;
     for (int i = 0; i < s.count; ++i) {
         const CIPixel c = s.in[0][i];
-        s.out[i] = grey(paperOf(s.x + i + 0.5, y, clamp01(straightLuma(c))), c);
+        s.out[i] = grey(paperOf(i, clamp01(straightLuma(c))), c);
     }
 }
 
@@ -104,32 +125,29 @@ struct Frames {
 };
 
 const CIColorKernel<Frames> kDot("dotScreen", [](const CIColorSpan& s, const Frames& f) {
-    screenSpan(s, [&](double x, double y, float l) { return 1.0f - dotAt(f.a, x, y, 1.0f - l); });
+    const RowCoords r = rowOf(f.a, s.x, s.y);
+    screenSpan(s, [&](int i, float l) { return 1.0f - dotAt(r, i, 1.0f - l, f.a.edge); });
 });
 
 const CIColorKernel<Frames> kLine("lineScreen", [](const CIColorSpan& s, const Frames& f) {
-    screenSpan(s, [&](double x, double y, float l) {
-        double u, v;
-        toScreen(f.a, x, y, u, v);
-        return 1.0f - lineInk(fract(v), 1.0f - l, f.a.edge);
-    });
+    const RowCoords r = rowOf(f.a, s.x, s.y);
+    screenSpan(s, [&](int i, float l) { return 1.0f - lineInk(fractSmall(r.v(i)), 1.0f - l, f.a.edge); });
 });
 
 // Two line screens at right angles, each for the darkness 1 - sqrt(L), so the paper left
 // is L as with the other screens.
 const CIColorKernel<Frames> kHatched("hatchedScreen", [](const CIColorSpan& s, const Frames& f) {
-    screenSpan(s, [&](double x, double y, float l) {
+    const RowCoords ra = rowOf(f.a, s.x, s.y), rb = rowOf(f.b, s.x, s.y);
+    screenSpan(s, [&](int i, float l) {
         const float t = 1.0f - std::sqrt(l);
-        double u, v, u2, v2;
-        toScreen(f.a, x, y, u, v);
-        toScreen(f.b, x, y, u2, v2);
-        return (1.0f - lineInk(fract(v), t, f.a.edge)) * (1.0f - lineInk(fract(v2), t, f.b.edge));
+        return (1.0f - lineInk(fractSmall(ra.v(i)), t, f.a.edge)) * (1.0f - lineInk(fractSmall(rb.v(i)), t, f.b.edge));
     });
 });
 
 const CIColorKernel<Frames> kCircular("circularScreen", [](const CIColorSpan& s, const Frames& f) {
-    screenSpan(s, [&](double x, double y, float l) {
-        const double dx = x - f.a.cx, dy = y - f.a.cy;
+    const double y = s.y + 0.5;
+    screenSpan(s, [&](int i, float l) {
+        const double dx = s.x + i + 0.5 - f.a.cx, dy = y - f.a.cy;
         return 1.0f - lineInk(fract(std::sqrt(dx * dx + dy * dy) * f.a.inv), 1.0f - l, f.a.edge);
     });
 });
@@ -142,16 +160,16 @@ struct CmykParams {
 // Separation from the straight colour: k = gcr * min(c, m, y), ink minus ucr * k; each ink
 // is a dot screen at its own angle, combined subtractively over white paper.
 const CIColorKernel<CmykParams> kCmyk("cmykHalftone", [](const CIColorSpan& s, const CmykParams& p) {
-    const double y = s.y + 0.5;
+    const RowCoords rc = rowOf(p.c, s.x, s.y), rm = rowOf(p.m, s.x, s.y), ry = rowOf(p.y, s.x, s.y),
+                    rk = rowOf(p.k, s.x, s.y);
     for (int i = 0; i < s.count; ++i) {
         const CIPixel u = unpremultiplied(s.in[0][i]);
         const float c = clamp01(1.0f - u.r), m = clamp01(1.0f - u.g), ye = clamp01(1.0f - u.b);
         const float k = clamp01(p.gcr * std::min(c, std::min(m, ye)));
-        const double x = s.x + i + 0.5;
-        const float ic = dotAt(p.c, x, y, clamp01(c - p.ucr * k));
-        const float im = dotAt(p.m, x, y, clamp01(m - p.ucr * k));
-        const float iy = dotAt(p.y, x, y, clamp01(ye - p.ucr * k));
-        const float ik = dotAt(p.k, x, y, k);
+        const float ic = dotAt(rc, i, clamp01(c - p.ucr * k), p.c.edge);
+        const float im = dotAt(rm, i, clamp01(m - p.ucr * k), p.m.edge);
+        const float iy = dotAt(ry, i, clamp01(ye - p.ucr * k), p.y.edge);
+        const float ik = dotAt(rk, i, k, p.k.edge);
         const float white = 1.0f - ik;
         s.out[i] = CIPixel{(1.0f - ic) * white * u.a, (1.0f - im) * white * u.a, (1.0f - iy) * white * u.a, u.a};
     }

@@ -28,6 +28,19 @@ struct NeighbourhoodTile {
     const CIPixel* inputRow(int k, int y) const { return in[std::size_t(k)].row(y); }
 };
 
+// The straight luma of every pixel input k supplies, row by row ((width + 2 margin) per row).
+inline void fillStraightLumas(const NeighbourhoodTile& t, int k, float* out)
+{
+    const int cols = t.rect.width() + 2 * t.margin;
+    for (int y = t.rect.y0 - t.margin; y < t.rect.y1 + t.margin; ++y) {
+        const CIPixel* in = t.inputRow(k, y);
+        for (int x = 0; x < cols; ++x) {
+            const CIPixel p = in[x];
+            *out++ = p.a > 0.0f ? luma(p) / p.a : 0.0f;
+        }
+    }
+}
+
 template <class Params>
 class NeighbourhoodNode final : public CIImage {
 public:

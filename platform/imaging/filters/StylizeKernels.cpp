@@ -229,14 +229,17 @@ struct LineParams {
 
 void lineTile(const NeighbourhoodTile& t, const LineParams& p)
 {
+    const int w = t.rect.width(), cols = w + 2;
+    Scratch<float> lumas{std::size_t(cols) * std::size_t(t.rect.height() + 2)};
+    fillStraightLumas(t, 0, lumas.data());
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
-        const CIPixel* rows[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
+        const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
         CIPixel* out = t.row(y);
-        for (int x = 0; x < t.rect.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             float v[3][3];
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i)
-                    v[j][i] = straightLuma(rows[j][x + i]);
+                    v[j][i] = l[j * cols + x + i];
             float gx, gy;
             sobel(v, gx, gy);
             const float g = p.intensity * std::sqrt(gx * gx + gy * gy);
