@@ -80,45 +80,77 @@ inline void seedOf(const CellParams& p, std::int64_t i, std::int64_t j, std::uin
 constexpr std::uint64_t kCrystalSalt = 0x243F6A8885A308D3ull;
 constexpr std::uint64_t kDotSalt = 0x13198A2E03707344ull;
 
-// The nearest seed to (x, y) among the 5 x 5 cells around it (a seed lies within half a cell
-// of its lattice point, so nothing farther can be nearer); false when none is finite.
-inline bool nearestSeed(const CellParams& p, std::uint64_t salt, double x, double y, double& bx, double& by, double& dist2)
-{
-    const std::int64_t ci = cellIndex((x - p.cx) / p.size + 0.5), cj = cellIndex((y - p.cy) / p.size + 0.5);
-    dist2 = INFINITY;
-    for (std::int64_t j = cj - 2; j <= cj + 2; ++j)
-        for (std::int64_t i = ci - 2; i <= ci + 2; ++i) {
-            double sx, sy;
-            seedOf(p, i, j, salt, sx, sy);
-            const double d = (sx - x) * (sx - x) + (sy - y) * (sy - y);
-            if (d < dist2) {
-                dist2 = d;
-                bx = sx;
-                by = sy;
+// The seeds of the cells a tile can reach, with the colour sampled at each, computed once
+// per tile. A seed lies within half a cell of its lattice point, so the nearest one to any
+// position is among the 5 x 5 cells around the cell the position falls in.
+class SeedTable {
+public:
+    SeedTable(const CIKernelTile& t, const CellParams& p, std::uint64_t salt) : m_p(p)
+    {
+        m_i0 = cellOf(t.rect.x0 + 0.5, p.cx) - 2;
+        m_j0 = cellOf(t.rect.y0 + 0.5, p.cy) - 2;
+        m_cols = int(cellOf(t.rect.x1 - 0.5, p.cx) + 2 - m_i0 + 1);
+        const int rows = int(cellOf(t.rect.y1 - 0.5, p.cy) + 2 - m_j0 + 1);
+        m_seeds = Scratch<Seed>(std::size_t(m_cols) * std::size_t(rows));
+        const CISamplerView& s = t.sampler(0);
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < m_cols; ++i) {
+                Seed& seed = m_seeds.data()[std::ptrdiff_t(j) * m_cols + i];
+                seedOf(p, m_i0 + i, m_j0 + j, salt, seed.x, seed.y);
+                seed.color = s.sample(seed.x, seed.y);
+            }
+    }
+
+    std::int64_t cellOf(double v, double c) const { return cellIndex((v - c) / m_p.size + 0.5); }
+
+    // The nearest seed to the pixel centre (x, y) and its squared distance.
+    const CIPixel& nearest(double x, double y, double& dist2) const
+    {
+        const int ci = int(cellOf(x, m_p.cx) - m_i0), cj = int(cellOf(y, m_p.cy) - m_j0);
+        const Seed* best = nullptr;
+        dist2 = INFINITY;
+        for (int j = cj - 2; j <= cj + 2; ++j) {
+            const Seed* row = m_seeds.data() + std::ptrdiff_t(j) * m_cols;
+            for (int i = ci - 2; i <= ci + 2; ++i) {
+                const double d = (row[i].x - x) * (row[i].x - x) + (row[i].y - y) * (row[i].y - y);
+                if (d < dist2) {
+                    dist2 = d;
+                    best = row + i;
+                }
             }
         }
-    return dist2 < INFINITY;
-}
+        return best ? best->color : m_none;
+    }
+
+private:
+    struct Seed {
+        double x, y;
+        CIPixel color;
+    };
+    CellParams m_p;
+    std::int64_t m_i0 = 0, m_j0 = 0;
+    int m_cols = 0;
+    Scratch<Seed> m_seeds;
+    CIPixel m_none{};
+};
 
 void crystalTile(const CIKernelTile& t, const CellParams& p)
 {
-    const CISamplerView& s = t.sampler(0);
+    const SeedTable seeds(t, p, kCrystalSalt);
     forEachCell(t, [&](double x, double y) {
-        double bx = x, by = y, d;
-        nearestSeed(p, kCrystalSalt, x, y, bx, by, d);
-        return s.sample(bx, by);
+        double d;
+        return seeds.nearest(x, y, d);
     });
 }
 
 void pointTile(const CIKernelTile& t, const CellParams& p)
 {
-    const CISamplerView& s = t.sampler(0);
+    const SeedTable seeds(t, p, kDotSalt);
     forEachCell(t, [&](double x, double y) {
-        double bx = x, by = y, d;
-        if (!nearestSeed(p, kDotSalt, x, y, bx, by, d))
-            return CIPixel{};
+        double d;
+        const CIPixel& c = seeds.nearest(x, y, d);
         const float cover = pixelmath::clamp01(float(p.size - std::sqrt(d) + 0.5));
-        return cover > 0.0f ? s.sample(bx, by) * cover : CIPixel{};
+        return cover > 0.0f ? c * cover : CIPixel{};
     });
 }
 
