@@ -482,60 +482,147 @@ CIImagePtr noiseReduction(const CIImagePtr& image, double noiseLevel, double sha
 
 namespace {
 
-constexpr double kMaxZoomAmount = 2048.0;
+constexpr double kMaxZoomAmount = 1024.0;
 
+// A zoom streak is the mean of n = runs * runLength samples `step` apart along the ray to
+// the centre. Every point of a ray shares its direction, so the streak is computed in two
+// passes: the mean of runLength samples, then the mean of `runs` of those, runLength
+// samples apart; about 2 sqrt(n) reads per pixel instead of n. Pixels nearer the centre
+// than the streak's length shorten it to their distance and read the picture directly.
 struct ZoomParams {
-    double cx = 150, cy = 150, amount = 20;
+    double cx = 150, cy = 150;
+    double length = 20; // the streak's length
+    double sign = 1;    // -1 streaks away from the centre
+    int runLength = 1, runs = 1;
+    double step = 1;
 };
 
-void zoomTile(const CIKernelTile& t, const ZoomParams& p)
+// The unit direction of the streak at (px, py) and the distance to the centre.
+[[gnu::always_inline]] inline double streakDirection(const ZoomParams& p, double px, double py, double& ux, double& uy)
 {
-    const CISamplerView& s = t.sampler(0);
-    const double len = std::abs(p.amount), sign = p.amount < 0 ? -1.0 : 1.0;
+    const double vx = p.cx - px, vy = p.cy - py;
+    const double dist = std::sqrt(vx * vx + vy * vy);
+    if (dist > 0.0) {
+        ux = p.sign * vx / dist;
+        uy = p.sign * vy / dist;
+    } else {
+        ux = uy = 0.0;
+    }
+    return dist;
+}
+
+template <class Each>
+void forEachZoomPixel(const CIKernelTile& t, const ZoomParams& p, Each&& each)
+{
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         CIPixel* out = t.row(y);
         const double py = y + 0.5;
         for (int x = t.rect.x0; x < t.rect.x1; ++x) {
             const double px = x + 0.5;
-            const double vx = p.cx - px, vy = p.cy - py;
-            const double dist = std::sqrt(vx * vx + vy * vy);
-            const double l = std::min(len, dist);
-            if (!(l > 0.0)) {
-                out[x - t.rect.x0] = s.sample(px, py);
-                continue;
-            }
-            const double ux = sign * vx / dist, uy = sign * vy / dist;
-            const int n = int(std::ceil(l)) + 1;
-            const double step = l / (n - 1);
-            Lanes sum{0, 0, 0, 0};
-            for (int i = 0; i < n; ++i)
-                sum += load(s.sample(px + i * step * ux, py + i * step * uy));
-            out[x - t.rect.x0] = store(sum * (1.0f / float(n)));
+            double ux, uy;
+            const double dist = streakDirection(p, px, py, ux, uy);
+            out[x - t.rect.x0] = each(px, py, ux, uy, dist);
         }
     }
 }
 
-QRectF zoomRegion(int, const QRectF& r, const ZoomParams& p)
+// The mean of n bilinear samples from (px, py) in steps of (dx, dy). Streaks that stay
+// inside the rendered pixels read them directly, in coordinates relative to the view.
+Lanes streak(const CISamplerView& s, double px, double py, double dx, double dy, int n)
 {
-    const double g = std::abs(p.amount) + 1;
-    return r.adjusted(-g, -g, g, g);
+    const PixelView& v = s.pixels();
+    const double u0 = px - 0.5 - v.rect.x0, w0 = py - 0.5 - v.rect.y0;
+    const double u1 = u0 + (n - 1) * dx, w1 = w0 + (n - 1) * dy;
+    Lanes sum{0, 0, 0, 0};
+    if (v.data && std::min(u0, u1) >= 0.0 && std::max(u0, u1) < v.rect.width() - 1.0 && std::min(w0, w1) >= 0.0
+        && std::max(w0, w1) < v.rect.height() - 1.0) {
+        const float fu = float(u0), fw = float(w0), fdx = float(dx), fdy = float(dy);
+        for (int i = 0; i < n; ++i) {
+            const float u = fu + float(i) * fdx, w = fw + float(i) * fdy;
+            const int iu = int(u), iw = int(w);
+            const CIPixel* r0 = v.data + std::ptrdiff_t(iw) * v.stride + iu;
+            const CIPixel* r1 = r0 + v.stride;
+            sum += load(lerp4(r0[0], r0[1], r1[0], r1[1], u - float(iu), w - float(iw)));
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            sum += load(s.sample(px + i * dx, py + i * dy));
+    }
+    return sum * (1.0f / float(n));
 }
 
-const CIKernel<ZoomParams> kZoom("zoomBlur", zoomTile, zoomRegion);
-const CIKernel<ZoomParams> kZoomWide("zoomBlurWide", zoomTile, zoomRegion, CIKernel<ZoomParams>::Reads::WholeInputs);
+void zoomRunTile(const CIKernelTile& t, const ZoomParams& p)
+{
+    const CISamplerView& s = t.sampler(0);
+    forEachZoomPixel(t, p, [&](double px, double py, double ux, double uy, double) {
+        return store(streak(s, px, py, ux * p.step, uy * p.step, p.runLength));
+    });
+}
+
+void zoomCombineTile(const CIKernelTile& t, const ZoomParams& p)
+{
+    const CISamplerView& runs = t.sampler(0);
+    const CISamplerView& picture = t.sampler(1);
+    const double jump = p.step * p.runLength;
+    forEachZoomPixel(t, p, [&](double px, double py, double ux, double uy, double dist) {
+        if (p.sign < 0 || dist >= p.length)
+            return store(streak(runs, px, py, ux * jump, uy * jump, p.runs));
+        if (!(dist > 0.0))
+            return picture.sample(px, py);
+        const int n = int(std::ceil(dist)) + 1;
+        const double step = dist / (n - 1);
+        return store(streak(picture, px, py, ux * step, uy * step, n));
+    });
+}
+
+// Streaks run towards the centre (away from it for negative amounts), and a point moving
+// towards the centre never passes it on either axis: each side of the rectangle grows only
+// in the streaks' direction, by at most their length.
+QRectF zoomRegion(int index, const QRectF& r, const ZoomParams& p)
+{
+    const double g = p.length + 1;
+    if (index == 1) { // the picture itself, read only near the centre
+        const double nx = std::clamp(p.cx, r.left(), r.right()), ny = std::clamp(p.cy, r.top(), r.bottom());
+        if (std::hypot(nx - p.cx, ny - p.cy) > g || p.sign < 0)
+            return QRectF(r.x(), r.y(), 0, 0);
+    }
+    auto span = [&](double lo, double hi, double c) {
+        if (p.sign > 0)
+            return std::pair{c < lo ? std::max(lo - g, c - 1) : lo, c > hi ? std::min(hi + g, c + 1) : hi};
+        return std::pair{c >= lo ? lo - g : lo, c <= hi ? hi + g : hi};
+    };
+    const auto [x0, x1] = span(r.left() - 1, r.right() + 1, p.cx);
+    const auto [y0, y1] = span(r.top() - 1, r.bottom() + 1, p.cy);
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+using ZoomKernel = CIKernel<ZoomParams>;
+const ZoomKernel kZoomRun("zoomBlurRuns", zoomRunTile, zoomRegion);
+const ZoomKernel kZoomRunWide("zoomBlurRunsWide", zoomRunTile, zoomRegion, ZoomKernel::Reads::WholeInputs);
+const ZoomKernel kZoomCombine("zoomBlur", zoomCombineTile, zoomRegion);
+const ZoomKernel kZoomCombineWide("zoomBlurWide", zoomCombineTile, zoomRegion, ZoomKernel::Reads::WholeInputs);
 
 } // namespace
 
 CIImagePtr zoomBlur(const CIImagePtr& image, double cx, double cy, double amount)
 {
-    const ZoomParams p{std::clamp(cx, -1e9, 1e9), std::clamp(cy, -1e9, 1e9),
-                       std::clamp(amount, -kMaxZoomAmount, kMaxZoomAmount)};
-    if (p.amount == 0.0)
+    ZoomParams p;
+    p.cx = std::clamp(cx, -1e9, 1e9);
+    p.cy = std::clamp(cy, -1e9, 1e9);
+    const double a = std::clamp(amount, -kMaxZoomAmount, kMaxZoomAmount);
+    if (!(std::abs(a) > 0.0))
         return image;
+    p.length = std::abs(a);
+    p.sign = a < 0 ? -1.0 : 1.0;
+    const int n = int(std::ceil(p.length)) + 1;
+    p.runLength = int(std::ceil(std::sqrt(double(n))));
+    p.runs = (n + p.runLength - 1) / p.runLength;
+    p.step = p.length / (p.runLength * p.runs - 1);
     const QRectF e = image->extent();
-    const double g = std::abs(p.amount);
-    const QRectF extent = CIRectIsInfinite(e) ? e : e.adjusted(-g, -g, g, g);
-    return (g > 64 ? kZoomWide : kZoom).apply(extent, {CISampler(image)}, p);
+    const QRectF extent = CIRectIsInfinite(e) ? e : e.adjusted(-p.length, -p.length, p.length, p.length);
+    const bool wide = p.length > 64;
+    const CIImagePtr runs = (wide ? kZoomRunWide : kZoomRun).apply(extent, {CISampler(image)}, p);
+    return (wide ? kZoomCombineWide : kZoomCombine).apply(extent, {CISampler(runs), CISampler(image)}, p);
 }
 
 } // namespace imaging::blurs
