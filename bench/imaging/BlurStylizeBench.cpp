@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -40,6 +41,38 @@ QImage makePicture(int w, int h, int seed)
 const CIImagePtr& picture()
 {
     static const CIImagePtr p = CIImage::imageWithQImage(makePicture(kWidth, kHeight, 0));
+    return p;
+}
+
+// The shading picture of the shaded material: a lit sphere of a usual size.
+const CIImagePtr& sphere()
+{
+    static const CIImagePtr p = [] {
+        QImage img(256, 256, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const double dx = (x - 127.5) / 128, dy = (y - 127.5) / 128, z = 1 - dx * dx - dy * dy;
+                const int v = z > 0 ? int(255 * std::sqrt(z)) : 0;
+                img.setPixel(x, y, qRgba(v, v, v, 255));
+            }
+        return CIImage::imageWithQImage(img);
+    }();
+    return p;
+}
+
+// The variable blur's mask: a smooth ramp from black to white across the picture, as
+// masks drawn for it are.
+const CIImagePtr& ramp()
+{
+    static const CIImagePtr p = [] {
+        QImage img(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int v = x * 255 / (kWidth - 1);
+                img.setPixel(x, y, qRgba(v, v, v, 255));
+            }
+        return CIImage::imageWithQImage(img);
+    }();
     return p;
 }
 
@@ -74,9 +107,13 @@ void filterRender(benchmark::State& state, const QString& name, const QString& k
     auto f = CIFilter::filterWithName(name);
     f->setDefaults();
     f->setValue(kCIInputImageKey, QVariant::fromValue(picture()));
-    for (const char* other : {"inputBackgroundImage", "inputMask", "inputMaskImage", "inputShadingImage"})
+    if (f->inputKeys().contains(QStringLiteral("inputMask")))
+        f->setValue(QStringLiteral("inputMask"), QVariant::fromValue(ramp()));
+    for (const char* other : {"inputBackgroundImage", "inputMaskImage"})
         if (f->inputKeys().contains(QLatin1String(other)))
             f->setValue(QLatin1String(other), QVariant::fromValue(secondPicture()));
+    if (f->inputKeys().contains(QStringLiteral("inputShadingImage")))
+        f->setValue(QStringLiteral("inputShadingImage"), QVariant::fromValue(sphere()));
     if (!key.isEmpty())
         f->setValue(key, value);
     const CIImagePtr out = f->outputImage();

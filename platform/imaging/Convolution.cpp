@@ -32,35 +32,8 @@ public:
 
     void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
     {
-        const PixelRect roi = regionOfInterest(0, rect);
-        const OwnedView src = ctx.view(*inputs().front(), roi);
-        const int w = rect.width();
-        const int rows = roi.height();
-        // Horizontal pass over every row the vertical pass needs.
-        ScratchBuffer across(std::size_t(w) * std::size_t(rows));
-        const int nh = int(m_h.size());
-        for (int r = 0; r < rows; ++r) {
-            const CIPixel* in = src.view.row(roi.y0 + r) + (roi.x0 - src.view.rect.x0);
-            CIPixel* out = across.data() + std::ptrdiff_t(r) * w;
-            for (int x = 0; x < w; ++x) {
-                CIPixel sum{};
-                const CIPixel* p = in + x; // pixel x - rx of the row
-                for (int k = 0; k < nh; ++k)
-                    sum = sum + p[k] * m_h[std::size_t(k)];
-                out[x] = sum;
-            }
-        }
-        const int nv = int(m_v.size());
-        for (int y = 0; y < rect.height(); ++y) {
-            CIPixel* out = dst + std::ptrdiff_t(y) * stride;
-            std::fill_n(out, w, CIPixel{});
-            for (int k = 0; k < nv; ++k) {
-                const CIPixel* in = across.data() + std::ptrdiff_t(y + k) * w;
-                const float weight = m_v[std::size_t(k)];
-                for (int x = 0; x < w; ++x)
-                    out[x] = out[x] + in[x] * weight;
-            }
-        }
+        const OwnedView src = ctx.view(*inputs().front(), regionOfInterest(0, rect));
+        convolveSeparableInto(src.view, rect, m_h, m_v, dst, stride);
     }
 
 private:
@@ -74,6 +47,52 @@ private:
     std::vector<float> m_h, m_v;
     int m_rx, m_ry;
 };
+
+} // namespace
+
+void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const std::vector<float>& h,
+                           const std::vector<float>& v, CIPixel* dst, std::ptrdiff_t stride)
+{
+    using Lanes = imaging::Lanes;
+    const int rx = int(h.size() / 2), ry = int(v.size() / 2);
+    const int w = rect.width(), rows = rect.height() + 2 * ry;
+    if (!src.data) {
+        for (int y = 0; y < rect.height(); ++y)
+            std::fill_n(dst + std::ptrdiff_t(y) * stride, w, CIPixel{});
+        return;
+    }
+    // Horizontal pass over every row the vertical pass needs, each sum kept in a register.
+    Scratch<Lanes> across(std::size_t(w) * std::size_t(rows));
+    const int nh = int(h.size());
+    const float* hw = h.data();
+    for (int r = 0; r < rows; ++r) {
+        const CIPixel* in = src.row(rect.y0 - ry + r) + (rect.x0 - rx - src.rect.x0);
+        Lanes* out = across.data() + std::ptrdiff_t(r) * w;
+        for (int x = 0; x < w; ++x) {
+            Lanes sum{0, 0, 0, 0};
+            const CIPixel* p = in + x; // pixel x - rx of the row
+            for (int k = 0; k < nh; ++k)
+                sum += Lanes{p[k].r, p[k].g, p[k].b, p[k].a} * hw[k];
+            out[x] = sum;
+        }
+    }
+    Scratch<Lanes> sums{std::size_t(w)};
+    Lanes* sum = sums.data();
+    for (int y = 0; y < rect.height(); ++y) {
+        std::fill_n(sum, w, Lanes{0, 0, 0, 0});
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const Lanes* in = across.data() + std::ptrdiff_t(y + int(k)) * w;
+            const float weight = v[k];
+            for (int x = 0; x < w; ++x)
+                sum[x] += in[x] * weight;
+        }
+        CIPixel* out = dst + std::ptrdiff_t(y) * stride;
+        for (int x = 0; x < w; ++x)
+            out[x] = CIPixel{sum[x][0], sum[x][1], sum[x][2], sum[x][3]};
+    }
+}
+
+namespace {
 
 bool usable(const std::vector<float>& w)
 {

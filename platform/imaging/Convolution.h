@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/CIImage.h"
+#include "imaging/CIRenderContext.h"
 
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace imaging {
 // transparency around the picture, as the platform's blurs do; an infinite input stays
 // infinite. Kernels wider than 4097 weights, or with an even size, give the empty image.
 CIImagePtr convolveSeparable(const CIImagePtr& input, std::vector<float> horizontal, std::vector<float> vertical);
+
+// The same convolution of rendered pixels: src covers rect grown by the two radii; the
+// result goes to dst (stride in pixels). For nodes that convolve inside their own render.
+void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const std::vector<float>& horizontal,
+                           const std::vector<float>& vertical, CIPixel* dst, std::ptrdiff_t stride);
 
 // Normalised Gaussian weights for a standard deviation (at least one weight, radius
 // ceil(3 sigma), at most 2048).

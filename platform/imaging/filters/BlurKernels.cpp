@@ -362,8 +362,84 @@ CIImagePtr medianOf3x3(const CIImagePtr& image)
 
 namespace {
 
-constexpr int kBlurLevels = 6; // besides the picture itself; with the mask, eight inputs
+constexpr int kBlurLevels = 6; // besides the picture itself
 
+// Blurs up to this deviation are made per tile, and only the levels the tile's mask
+// values fall between: a smooth mask needs one or two of them per tile.
+constexpr double kTileLevelSigma = 12.0;
+
+class MaskedBlurNode final : public CIImage {
+public:
+    MaskedBlurNode(CIImagePtr image, CIImagePtr mask, double radius, const QRectF& extent)
+        : CIImage(extent, {image, mask}, 4)
+    {
+        for (int k = 1; k <= kBlurLevels; ++k)
+            m_weights[std::size_t(k)] = gaussianWeights(radius * k / kBlurLevels);
+        m_margin = int(m_weights[kBlurLevels].size() / 2);
+    }
+
+    PixelRect regionOfInterest(std::size_t index, const PixelRect& rect) const override
+    {
+        return index == 0 ? rect.adjusted(-m_margin, -m_margin, m_margin, m_margin) : rect;
+    }
+
+    void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
+    {
+        const int w = rect.width();
+        const std::size_t area = std::size_t(rect.area());
+        // Where each pixel lies between the levels: t in 0 ... kBlurLevels.
+        Scratch<float> levelOf{area};
+        float lo = INFINITY, hi = -INFINITY;
+        {
+            const OwnedView mask = ctx.view(*inputs()[1], rect);
+            for (int y = rect.y0; y < rect.y1; ++y) {
+                const CIPixel* m = mask.view.data ? mask.view.row(y) + (rect.x0 - mask.view.rect.x0) : nullptr;
+                float* t = levelOf.data() + std::ptrdiff_t(y - rect.y0) * w;
+                for (int x = 0; x < w; ++x) {
+                    t[x] = m ? pixelmath::clamp01(luma(m[x])) * float(kBlurLevels) : 0.0f;
+                    lo = std::min(lo, t[x]);
+                    hi = std::max(hi, t[x]);
+                }
+            }
+        }
+        const int first = std::clamp(int(lo), 0, kBlurLevels), last = std::clamp(int(hi) + 1, 0, kBlurLevels);
+        const int margin = last > 0 ? int(m_weights[std::size_t(last)].size() / 2) : 0;
+        const OwnedView picture = ctx.view(*inputs()[0], rect.adjusted(-margin, -margin, margin, margin));
+        Scratch<Lanes> sum{area};
+        std::fill_n(sum.data(), area, Lanes{0, 0, 0, 0});
+        ScratchBuffer level{area};
+        for (int k = first; k <= last; ++k) {
+            if (k == 0) {
+                for (int y = rect.y0; y < rect.y1; ++y)
+                    std::copy_n(picture.view.row(y) + (rect.x0 - picture.view.rect.x0), w,
+                                level.data() + std::ptrdiff_t(y - rect.y0) * w);
+            } else {
+                const std::vector<float>& g = m_weights[std::size_t(k)];
+                convolveSeparableInto(picture.view, rect, g, g, level.data(), w);
+            }
+            const float* t = levelOf.data();
+            const CIPixel* l = level.data();
+            Lanes* s = sum.data();
+            for (std::size_t i = 0; i < area; ++i) {
+                const float weight = std::max(0.0f, 1.0f - std::fabs(t[i] - float(k)));
+                s[i] += load(l[i]) * weight;
+            }
+        }
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const Lanes* s = sum.data() + std::ptrdiff_t(y - rect.y0) * w;
+            CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+            for (int x = 0; x < w; ++x)
+                out[x] = store(s[x]);
+        }
+    }
+
+private:
+    std::array<std::vector<float>, kBlurLevels + 1> m_weights;
+    int m_margin = 0;
+};
+
+// Wider blurs: every level is a blur of its own (each costs the same whatever its
+// deviation), mixed per pixel.
 void maskedSpan(const CIColorSpan& s, const CINoParams&)
 {
     const CIPixel* mask = s.in[0];
@@ -384,12 +460,16 @@ CIImagePtr maskedVariableBlur(const CIImagePtr& image, const CIImagePtr& mask, d
     if (!(radius > 0.0))
         return image;
     radius = std::min(radius, kMaxGaussianSigma);
+    const QRectF extent = gaussianExtent(image->extent(), radius);
+    if (CIRectIsEmpty(extent) || CIRectIsEmpty(image->extent()))
+        return CIImage::emptyImage();
+    if (radius <= kTileLevelSigma)
+        return makeImageNode<MaskedBlurNode>(image, mask, radius, extent);
     std::array<CIImagePtr, kBlurLevels + 1> levels;
     levels[0] = image;
     for (int k = 1; k <= kBlurLevels; ++k)
         levels[std::size_t(k)] = gaussianBlur(image, radius * k / kBlurLevels);
-    return kMasked.apply(gaussianExtent(image->extent(), radius),
-                         {mask, levels[0], levels[1], levels[2], levels[3], levels[4], levels[5], levels[6]});
+    return kMasked.apply(extent, {mask, levels[0], levels[1], levels[2], levels[3], levels[4], levels[5], levels[6]});
 }
 
 // ---------------------------------------------------------------- noise reduction
