@@ -165,7 +165,9 @@ CIImagePtr discBlur(const CIImagePtr& image, double radius)
 
 namespace {
 
-constexpr int kMaxMotionTaps = 49;
+constexpr int kMaxMotionHalf = 32; // taps -32 ... 32
+constexpr int kMaxMotionTaps = 2 * kMaxMotionHalf + 1;
+constexpr int kCachedMotionMargin = 48; // stages reaching further read their input whole
 // Taps reach 3 deviations each way (99.7 % of the weight; the rest is normalised away).
 constexpr double kMotionReach = 3.0;
 
@@ -190,7 +192,7 @@ public:
     {
         return rect.adjusted(-m_mx, -m_my, m_mx, m_my);
     }
-    bool readsWholeInput(std::size_t) const override { return std::max(m_mx, m_my) > 48; }
+    bool readsWholeInput(std::size_t) const override { return std::max(m_mx, m_my) > kCachedMotionMargin; }
 
     void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
     {
@@ -233,7 +235,7 @@ private:
 // A Gaussian of deviation sigma along (c, s), taps `step` apart.
 CIImagePtr motionStage(const CIImagePtr& image, double sigma, double step, double c, double s)
 {
-    const int half = std::min((kMaxMotionTaps - 1) / 2, int(std::ceil(kMotionReach * sigma / step)));
+    const int half = std::min(kMaxMotionHalf, int(std::ceil(kMotionReach * sigma / step - 1e-9)));
     std::vector<double> weights;
     double total = 0.0;
     for (int i = -half; i <= half; ++i) {
@@ -289,14 +291,20 @@ CIImagePtr motionBlur(const CIImagePtr& image, double sigma, double angle)
     const double c = std::cos(angle), s = std::sin(angle);
     // The first stage taps every pixel; each later one samples what is already smooth along
     // the line at 3/4 of the deviation reached, where a Gaussian leaves aliasing of 1e-4.
+    // Stages before the last keep within kCachedMotionMargin so that only the last one's
+    // input is rendered whole (one picture-sized buffer up to a radius of about 100).
     constexpr double kFirst = 4.0;
     double reached = std::min(sigma, kFirst);
     CIImagePtr out = motionStage(image, reached, 1.0, c, s);
     while (reached < sigma * (1 - 1e-9)) {
         const double step = reached * 0.75;
-        const double most = step * (kMaxMotionTaps - 1) / (2 * kMotionReach);
         const double remaining = std::sqrt(std::max(0.0, sigma * sigma - reached * reached));
-        const double stageSigma = std::min(remaining, most);
+        int half = int(std::ceil(kMotionReach * remaining / step));
+        if (half > kMaxMotionHalf) { // not the last stage
+            const int uncached = int((kCachedMotionMargin - 1) / step); // a bilinear tap reaches one more
+            half = uncached >= 4 ? std::min(uncached, kMaxMotionHalf) : kMaxMotionHalf;
+        }
+        const double stageSigma = std::min(remaining, half * step / kMotionReach);
         out = motionStage(out, stageSigma, step, c, s);
         reached = std::sqrt(reached * reached + stageSigma * stageSigma);
     }
