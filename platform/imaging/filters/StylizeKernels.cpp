@@ -417,13 +417,65 @@ void focusSpan(const CIColorSpan& s, const FocusParams& p)
 }
 const CIColorKernel<FocusParams> kFocus("focusMask", focusSpan);
 
-// in[0] sharp, in[1] blurred, in[2] the focus mask.
-const CIColorKernel<> kFocusMix("depthOfField", [](const CIColorSpan& s, const CINoParams&) {
-    for (int i = 0; i < s.count; ++i) {
-        const float m = s.in[2][i].r;
-        s.out[i] = store(load(s.in[0][i]) * (1.0f - m) + load(s.in[1][i]) * m);
+// The blur amount of every pixel of rect, row by row; lo and hi its range.
+void focusAmounts(const FocusParams& p, const PixelRect& rect, float* m, float& lo, float& hi)
+{
+    lo = INFINITY;
+    hi = -INFINITY;
+    CIPixel row[256];
+    for (int y = rect.y0; y < rect.y1; ++y)
+        for (int x0 = rect.x0; x0 < rect.x1; x0 += 256) {
+            CIColorSpan s;
+            s.count = std::min(256, rect.x1 - x0);
+            s.x = x0;
+            s.y = y;
+            s.out = row;
+            focusSpan(s, p);
+            for (int i = 0; i < s.count; ++i) {
+                *m++ = row[i].r;
+                lo = std::min(lo, row[i].r);
+                hi = std::max(hi, row[i].r);
+            }
+        }
+}
+
+// The sharp picture (input 0) where the focus amount is 0, the blurred one (input 1) where
+// it is 1, a mix between. A tile renders only the inputs it shows, so the sharpening runs
+// only near the focus line and the blur only away from it.
+class FocusMixNode final : public CIImage {
+public:
+    FocusMixNode(CIImagePtr sharp, CIImagePtr blurred, const FocusParams& focus, const QRectF& extent)
+        : CIImage(extent, {sharp, blurred}, 2), m_focus(focus)
+    {
     }
-});
+
+    void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
+    {
+        const int w = rect.width();
+        Scratch<float> amounts{std::size_t(rect.area())};
+        float lo, hi;
+        focusAmounts(m_focus, rect, amounts.data(), lo, hi);
+        if (!(lo < 1.0f)) {
+            ctx.render(*inputs()[1], rect, dst, stride);
+            return;
+        }
+        ctx.render(*inputs()[0], rect, dst, stride);
+        if (!(hi > 0.0f))
+            return;
+        ScratchBuffer blurred{std::size_t(rect.area())};
+        ctx.render(*inputs()[1], rect, blurred.data(), w);
+        for (int y = 0; y < rect.height(); ++y) {
+            CIPixel* out = dst + std::ptrdiff_t(y) * stride;
+            const CIPixel* b = blurred.data() + std::ptrdiff_t(y) * w;
+            const float* m = amounts.data() + std::ptrdiff_t(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = store(load(out[x]) * (1.0f - m[x]) + load(b[x]) * m[x]);
+        }
+    }
+
+private:
+    FocusParams m_focus;
+};
 
 const CIColorKernel<float> kSaturation("saturation", [](const CIColorSpan& s, const float& amount) {
     forEachPixel(s, [&](CIPixel c) {
@@ -444,7 +496,7 @@ CIImagePtr depthOfField(const CIImagePtr& image, const DepthOfFieldValues& v)
     if (v.saturation != 1.0)
         sharp = kSaturation.apply(image->extent(), {sharp}, toFloat(v.saturation));
     const CIImagePtr blurred = blurs::maskedVariableBlur(image, mask, v.radius)->imageByCroppingToRect(image->extent());
-    return kFocusMix.apply(image->extent(), {sharp, blurred, mask});
+    return makeImageNode<FocusMixNode>(sharp, blurred, f, image->extent());
 }
 
 } // namespace imaging::stylize

@@ -209,7 +209,18 @@ TEST(StylizePixels, IdentitiesAndFixedPoints)
     const CIImagePtr dof = filtered("CIDepthOfField", pic, {{"inputRadius", 0.0}, {"inputSaturation", 1.0},
                                                          {"inputUnsharpMaskIntensity", 0.0}});
     EXPECT_TRUE(near(at(dof, 7, 3), {0.2f, 0.4f, 0.6f, 1}, 1e-6));
-    // With its defaults, pixels on the focus line are sharpened and saturated, far ones blurred.
+    // With its defaults, pixels on the focus line (y = 300) are sharpened and saturated,
+    // those half the line's length away blurred by the full radius.
+    std::vector<CIPixel> pixels;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.push_back(x >= 20 ? CIPixel{0.8f, 0.4f, 0.2f, 1} : CIPixel{0.1f, 0.2f, 0.3f, 1});
+    const CIImagePtr stepped = filtertest::picture(40, 400, pixels);
+    const CIImagePtr focused = filtered("CIDepthOfField", stepped);
+    const CIImagePtr sharp = filtered("CIColorControls", filtered("CIUnsharpMask", stepped), {{"inputSaturation", 1.5}});
+    EXPECT_TRUE(near(at(focused, 20, 299), at(sharp, 20, 299), 2e-3));
+    const CIImagePtr soft = filtered("CIGaussianBlur", stepped, {{"inputRadius", 6.0}});
+    EXPECT_TRUE(near(at(focused, 20, 100), at(soft, 20, 100), 1e-4));
     const CIImagePtr comic = filtered("CIComicEffect", CIImage::imageWithColor(CIColor(1, 1, 1))->imageByCroppingToRect(QRectF(0, 0, 30, 30)));
     EXPECT_TRUE(near(at(comic, 12, 12), grey(1), 1e-6));
 }
