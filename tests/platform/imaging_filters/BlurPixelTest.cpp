@@ -232,3 +232,54 @@ TEST(BlurPixels, NoiseReductionKeepsFlatPicturesAndSmoothsSmallNoise)
 }
 
 } // namespace
+
+namespace {
+
+// Every filter of these families gives the same pixels whatever the tiling: a tile reads
+// all its kernel needs (regions of interest, cell tables, running sums) and nothing leaks
+// between tiles.
+TEST(BlurStylizeTiles, RendersDoNotDependOnTheTiling)
+{
+    std::vector<CIPixel> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float a = (x + y) % 11 == 0 ? 0.5f : 1.0f;
+            pixels.push_back(CIPixel{float((x * 7) % 13) / 13.0f, float(y) / 48.0f, float((x ^ y) & 7) / 7.0f, 1} * a);
+        }
+    const CIImagePtr pic = filtertest::picture(64, 48, pixels);
+    const CIImagePtr other = pic->imageByApplyingTransform(QTransform::fromTranslate(3, 2));
+    const char* names[] = {"CIBoxBlur", "CIDiscBlur", "CIGaussianBlur", "CIMaskedVariableBlur", "CIMedianFilter",
+                           "CIMotionBlur", "CINoiseReduction", "CIZoomBlur", "CISharpenLuminance", "CIUnsharpMask",
+                           "CIBlendWithAlphaMask", "CIBlendWithMask", "CIBloom", "CIComicEffect", "CICrystallize",
+                           "CIDepthOfField", "CIEdgeWork", "CIEdges", "CIGloom", "CIHeightFieldFromMask",
+                           "CIHexagonalPixellate", "CIHighlightShadowAdjust", "CILineOverlay", "CIPixellate",
+                           "CIPointillize", "CIShadedMaterial", "CISpotColor", "CISpotLight", "CICMYKHalftone",
+                           "CICircularScreen", "CIDotScreen", "CIHatchedScreen", "CILineScreen"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto f = filter(name, {{kCIInputImageKey, image(pic)}});
+        for (const char* key : {"inputBackgroundImage", "inputMask", "inputMaskImage", "inputShadingImage"})
+            if (f->inputKeys().contains(QLatin1String(key)))
+                f->setValue(QLatin1String(key), image(other));
+        if (f->inputKeys().contains("inputCenter"))
+            f->setValue("inputCenter", QVariant::fromValue(CIVector{30, 20}));
+        if (f->inputKeys().contains("inputRadius") && std::string(name) != "CIHighlightShadowAdjust")
+            f->setValue("inputRadius", 5.0);
+        const CIImagePtr out = f->outputImage();
+        ASSERT_TRUE(out);
+        const QRect rect(-6, -6, 76, 60);
+        CIContext whole({.colorManaged = false, .multithreaded = false, .tileSize = 1000});
+        CIContext tiled({.colorManaged = false, .tileSize = 7});
+        const QImage a = whole.renderFloat(out, QRectF(rect)), b = tiled.renderFloat(out, QRectF(rect));
+        double worst = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* p = reinterpret_cast<const float*>(a.constScanLine(y));
+            const auto* q = reinterpret_cast<const float*>(b.constScanLine(y));
+            for (int i = 0; i < 4 * a.width(); ++i)
+                worst = std::max(worst, double(std::fabs(p[i] - q[i])));
+        }
+        EXPECT_LT(worst, 1e-5);
+    }
+}
+
+} // namespace
