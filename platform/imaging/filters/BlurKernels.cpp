@@ -684,11 +684,10 @@ QRectF zoomRegion(int index, const QRectF& r, const ZoomParams& p)
     return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
-using ZoomKernel = CIKernel<ZoomParams>;
-const ZoomKernel kZoomRun("zoomBlurRuns", zoomRunTile, zoomRegion);
-const ZoomKernel kZoomRunWide("zoomBlurRunsWide", zoomRunTile, zoomRegion, ZoomKernel::Reads::WholeInputs);
-const ZoomKernel kZoomCombine("zoomBlur", zoomCombineTile, zoomRegion);
-const ZoomKernel kZoomCombineWide("zoomBlurWide", zoomCombineTile, zoomRegion, ZoomKernel::Reads::WholeInputs);
+// Both passes read by region: a render of a small part of a long zoom reads only the
+// streaks towards the centre that it needs.
+const CIKernel<ZoomParams> kZoomRun("zoomBlurRuns", zoomRunTile, zoomRegion);
+const CIKernel<ZoomParams> kZoomCombine("zoomBlur", zoomCombineTile, zoomRegion);
 
 } // namespace
 
@@ -708,9 +707,8 @@ CIImagePtr zoomBlur(const CIImagePtr& image, double cx, double cy, double amount
     p.step = p.length / (p.runLength * p.runs - 1);
     const QRectF e = image->extent();
     const QRectF extent = CIRectIsInfinite(e) ? e : e.adjusted(-p.length, -p.length, p.length, p.length);
-    const bool wide = p.length > 64;
-    const CIImagePtr runs = (wide ? kZoomRunWide : kZoomRun).apply(extent, {CISampler(image)}, p);
-    return (wide ? kZoomCombineWide : kZoomCombine).apply(extent, {CISampler(runs), CISampler(image)}, p);
+    const CIImagePtr runs = kZoomRun.apply(extent, {CISampler(image)}, p);
+    return kZoomCombine.apply(extent, {CISampler(runs), CISampler(image)}, p);
 }
 
 } // namespace imaging::blurs

@@ -22,6 +22,11 @@ CIImagePtr clampedBlur(const CIImagePtr& image, double sigma)
 {
     if (!(sigma > 0.0))
         return image;
+    // Past twice the picture's size a wider blur of its repeated edges changes nothing
+    // visible, while its cost grows with the area the reduction reads.
+    const QRectF e = image->extent();
+    if (CIRectIsFinite(e) && !CIRectIsInfinite(e))
+        sigma = std::min(sigma, 2.0 * std::max({e.width(), e.height(), 1.0}));
     return gaussianBlur(image->imageByClampingToExtent(), sigma)->imageByCroppingToRect(image->extent());
 }
 

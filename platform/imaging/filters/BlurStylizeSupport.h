@@ -83,7 +83,8 @@ inline float straightLuma(const CIPixel& p)
 // An opaque grey picture of the straight luma of image, over its extent.
 CIImagePtr lumaImage(const CIImagePtr& image);
 // A Gaussian blur of image with its edge pixels repeated outwards, cut to its extent: no
-// dark rim where the picture meets the transparency around it.
+// dark rim where the picture meets the transparency around it. Deviations are limited to
+// twice the picture's size.
 CIImagePtr clampedBlur(const CIImagePtr& image, double sigma);
 // The extent the platform gives a Gaussian blur of standard deviation sigma: grown by
 // 8 sigma, then outwards to multiples of 16 pixels.

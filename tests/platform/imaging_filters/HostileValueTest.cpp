@@ -99,6 +99,36 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
     EXPECT_GT(renders, 500);
 }
 
+// A radius (or amount, scale, width) of 1e9 over a whole picture is bounded work and
+// memory: every filter that has one still renders its picture's rectangle.
+TEST(HostileValues, HugeRadiiRenderTheWholePicture)
+{
+    std::vector<CIPixel> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.push_back({float(x) / 64, float(y) / 48, 0.5f, 1});
+    const CIImagePtr picture = filtertest::picture(64, 48, pixels);
+    const CIContext context;
+    int renders = 0;
+    for (const char* n : filternames::kBlurStylize) {
+        SCOPED_TRACE(n);
+        for (const char* key : {"inputRadius", "inputAmount", "inputScale", "inputWidth", "inputUnsharpMaskRadius"}) {
+            auto f = filtertest::filter(QLatin1String(n), {{kCIInputImageKey, filtertest::image(picture)}});
+            if (!f->inputKeys().contains(QLatin1String(key)))
+                continue;
+            for (const char* other : {"inputBackgroundImage", "inputMask", "inputMaskImage", "inputShadingImage"})
+                if (f->inputKeys().contains(QLatin1String(other)))
+                    f->setValue(QLatin1String(other), filtertest::image(picture));
+            f->setValue(QLatin1String(key), 1e9);
+            const CIImagePtr out = f->outputImage();
+            ASSERT_TRUE(out) << key;
+            EXPECT_EQ(context.render(out, QRectF(0, 0, 64, 48)).size(), QSize(64, 48)) << key;
+            ++renders;
+        }
+    }
+    EXPECT_GT(renders, 20);
+}
+
 TEST(HostileValues, MissingPicturesGiveNoOutput)
 {
     const CIImagePtr picture = testPicture();
