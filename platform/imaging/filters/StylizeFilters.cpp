@@ -44,19 +44,17 @@ CIImagePtr buildComic(const CIFilterValues& in)
     return sourceOver(stylize::lineOverlay(image, {}), colours);
 }
 
-template <CIImagePtr (*cells)(const CIImagePtr&, double, double, double)>
+// The pixelations size their cells by inputScale, the crystals and dots by inputRadius.
+enum class CellSize { Scale, Radius };
+
+template <CIImagePtr (*cells)(const CIImagePtr&, double, double, double), CellSize size>
 CIImagePtr buildCells(const CIFilterValues& in)
 {
     const CIImagePtr image = in.image(kCIInputImageKey);
     if (!image)
         return nullptr;
     const CIVector c = in.vector(QStringLiteral("inputCenter"));
-    const bool scaled = in.value(QStringLiteral("inputScale")).isValid() || !in.value(kRadius).isValid();
-    (void)scaled;
-    const QString sizeKey = cells == stylize::pixellate || cells == stylize::hexagonalPixellate
-        ? QStringLiteral("inputScale")
-        : kRadius;
-    return cells(image, c.X(), c.Y(), in.number(sizeKey));
+    return cells(image, c.X(), c.Y(), in.number(size == CellSize::Scale ? QStringLiteral("inputScale") : kRadius));
 }
 
 CIImagePtr buildDepthOfField(const CIFilterValues& in)
@@ -221,7 +219,7 @@ void registerStylizeFilters(FilterRegistry& registry)
         buildGlow<stylize::Glow::Bloom>, categories);
     add("CIComicEffect", "Comic Effect", {image}, buildComic, categories);
     add("CICrystallize", "Crystallize", {image, distance("inputRadius", "Radius", 20).min(1).slider(1, 100), center()},
-        buildCells<stylize::crystallize>, categories);
+        buildCells<stylize::crystallize, CellSize::Radius>, categories);
     add("CIDepthOfField", "Depth of Field",
         {image,
          CIFilterInput::vector(QStringLiteral("inputPoint0"), QStringLiteral("Point 0"), kCIAttributeTypePosition,
@@ -245,7 +243,7 @@ void registerStylizeFilters(FilterRegistry& registry)
         {image, distance("inputRadius", "Radius", 10).min(0).slider(0, 300)}, buildHeightField, categories);
     add("CIHexagonalPixellate", "Hexagonal Pixelate",
         {image, center(), distance("inputScale", "Scale", 8).min(1).slider(1, 100)},
-        buildCells<stylize::hexagonalPixellate>, categories);
+        buildCells<stylize::hexagonalPixellate, CellSize::Scale>, categories);
     add("CIHighlightShadowAdjust", "Highlight and Shadow Adjust",
         {image, scalar("inputRadius", "Radius", 0).min(0).slider(0, 10),
          scalar("inputShadowAmount", "Shadow Amount", 0).range(-1, 1).slider(-1, 1).identity(0),
@@ -259,9 +257,9 @@ void registerStylizeFilters(FilterRegistry& registry)
          scalar("inputContrast", "Contrast", 50).min(0.25).slider(0.25, 200)},
         buildLineOverlay, reversedStylizeCategories());
     add("CIPixellate", "Pixelate", {image, center(), distance("inputScale", "Scale", 8).min(1).slider(1, 100)},
-        buildCells<stylize::pixellate>, categories);
+        buildCells<stylize::pixellate, CellSize::Scale>, categories);
     add("CIPointillize", "Pointillize", {image, distance("inputRadius", "Radius", 20).min(1).slider(1, 100), center()},
-        buildCells<stylize::pointillize>, categories);
+        buildCells<stylize::pointillize, CellSize::Radius>, categories);
     add("CIShadedMaterial", "Shaded Material",
         {image, CIFilterInput::image(QStringLiteral("inputShadingImage"), QStringLiteral("Shading Image")),
          distance("inputScale", "Scale", 10).min(0).slider(0, 200)},
