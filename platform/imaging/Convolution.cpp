@@ -161,7 +161,9 @@ public:
     {
         return rect.adjusted(-m_half, -m_half, m_half, m_half);
     }
-    bool readsWholeInput(std::size_t) const override { return m_half > 32; }
+    // Running sums cost the same whatever the width; only very wide boxes, whose tiles would
+    // each read far more than their own area, have their input rendered once.
+    bool readsWholeInput(std::size_t) const override { return m_half > 128; }
 
     void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
     {

@@ -75,6 +75,18 @@ TEST(HalftonePixels, ScreensRepeatWithTheirWidthAtTheirAngle)
         }
     EXPECT_LT(dots.at(0, 0).r, 0.1f);
     EXPECT_GT(dots.at(5, 5).r, 0.9f);
+    // Hatching: lines along both axes, so it repeats with the period both ways; at a
+    // quarter of the light, paper is left only where both lines' gaps cross.
+    const filtertest::RawRender hatched = screen("CIHatchedScreen", 0.25f);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_NEAR(hatched.at(x, y).r, hatched.at(x + 6, y).r, 1e-4);
+            ASSERT_NEAR(hatched.at(x, y).r, hatched.at(x, y + 6).r, 1e-4);
+            ASSERT_NEAR(hatched.at(x, y).r, hatched.at(y, x).r, 1e-4);
+        }
+    EXPECT_GT(hatched.at(0, 0).r, 0.9f);
+    EXPECT_LT(hatched.at(0, 3).r, 0.1f);
+    EXPECT_LT(hatched.at(3, 0).r, 0.1f);
     // Circles: rings at distances of one period from the centre.
     const filtertest::RawRender rings = screen("CICircularScreen", 0.5f, {{"inputWidth", 10.0}});
     EXPECT_NEAR(rings.at(30, 0).r, rings.at(0, 30).r, 1e-4);
