@@ -166,10 +166,12 @@ const Kernel kCrystalWide("crystallizeWide", crystalTile, cellRegion<3>, Reads::
 const Kernel kPoint("pointillize", pointTile, cellRegion<3>);
 const Kernel kPointWide("pointillizeWide", pointTile, cellRegion<3>, Reads::WholeInputs);
 
+// An infinite input cannot be rendered whole: it is always read by region.
 CIImagePtr applyCells(const Kernel& narrow, const Kernel& wide, const QRectF& extent, const CISampler& sampler,
                       const CellParams& p)
 {
-    return (p.size > 32 ? wide : narrow).apply(extent, {sampler}, p);
+    const bool whole = p.size > 32 && !CIRectIsInfinite(sampler.image()->extent());
+    return (whole ? wide : narrow).apply(extent, {sampler}, p);
 }
 
 CellParams cellParams(double cx, double cy, double size)

@@ -127,9 +127,11 @@ QRectF shadedRegion(int index, const QRectF& r, const ShadingParams& p)
     return index == 0 ? r.adjusted(-1, -1, 1, 1) : p.shadingExtent;
 }
 
-// The shading picture is read anywhere from every tile: it is rendered once per render.
+// The shading picture is read anywhere from every tile: it is rendered once per render,
+// unless one of the inputs is infinite and cannot be.
 const CIKernel<ShadingParams> kShaded("shadedMaterial", shadedTile, shadedRegion,
                                       CIKernel<ShadingParams>::Reads::WholeInputs);
+const CIKernel<ShadingParams> kShadedByRegion("shadedMaterialByRegion", shadedTile, shadedRegion);
 
 } // namespace
 
@@ -146,7 +148,9 @@ CIImagePtr shadedMaterial(const CIImagePtr& heights, const CIImagePtr& shading, 
         p.cy = e.center().y();
         p.half = std::min(e.width(), e.height()) / 2.0;
     }
-    return kShaded.apply(heights->extent(),
+    const bool whole = !CIRectIsInfinite(heights->extent()) && !CIRectIsInfinite(shading->extent());
+    return (whole ? kShaded : kShadedByRegion)
+        .apply(heights->extent(),
                          {CISampler(heights, CISampler::Filter::Nearest, CISampler::Wrap::Clamp),
                           CISampler(shading, CISampler::Filter::Linear, CISampler::Wrap::Clamp)},
                          p);

@@ -1,5 +1,6 @@
 // The blurs on small hand-made pictures: an impulse shows each kernel's shape and
 // normalisation, and the fast Gaussian's error against an exact convolution.
+#include "FilterNames.h"
 #include "FilterTestSupport.h"
 
 #include "imaging/Convolution.h"
@@ -279,6 +280,41 @@ TEST(BlurStylizeTiles, RendersDoNotDependOnTheTiling)
                 worst = std::max(worst, double(std::fabs(p[i] - q[i])));
         }
         EXPECT_LT(worst, 1e-5);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An infinite picture (a constant colour) through every filter: each renders, and those
+// that keep flat pictures give the colour back.
+TEST(BlurStylizeTiles, InfinitePicturesRenderAndFlatOnesStayFlat)
+{
+    const CIPixel colour{0.3f, 0.5f, 0.7f, 1};
+    const CIImagePtr flat = CIImage::imageWithColor(CIColor(0.3, 0.5, 0.7));
+    const QStringList keepsFlat{"CIBoxBlur", "CIDiscBlur", "CIGaussianBlur", "CIMaskedVariableBlur", "CIMedianFilter",
+                                "CIMotionBlur", "CINoiseReduction", "CIZoomBlur", "CISharpenLuminance", "CIUnsharpMask",
+                                "CIBlendWithAlphaMask", "CIBlendWithMask", "CICrystallize", "CIHexagonalPixellate",
+                                "CIHighlightShadowAdjust", "CIPixellate", "CIShadedMaterial"};
+    for (const char* n : filternames::kBlurStylize) {
+        const QString name = QLatin1String(n);
+        auto f = filter(name, {{kCIInputImageKey, image(flat)}});
+        SCOPED_TRACE(name.toStdString());
+        for (const char* key : {"inputBackgroundImage", "inputMask", "inputMaskImage", "inputShadingImage"})
+            if (f->inputKeys().contains(QLatin1String(key)))
+                f->setValue(QLatin1String(key), image(flat));
+        const CIImagePtr out = f->outputImage();
+        ASSERT_TRUE(out);
+        const filtertest::RawRender r = renderRaw(out, QRect(100, 100, 16, 12));
+        ASSERT_FALSE(r.image.isNull());
+        if (keepsFlat.contains(name)) {
+            const CIPixel p = r.at(107, 105);
+            EXPECT_NEAR(p.r, colour.r, 1e-4);
+            EXPECT_NEAR(p.g, colour.g, 1e-4);
+            EXPECT_NEAR(p.b, colour.b, 1e-4);
+            EXPECT_NEAR(p.a, 1.0f, 1e-4);
+        }
     }
 }
 
