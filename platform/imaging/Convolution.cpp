@@ -7,10 +7,30 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace imaging {
 
 namespace {
+
+using Lanes = imaging::Lanes;
+
+// A pixel as a vector and back, each in one unaligned move (building the vector from the
+// four members costs four loads and three shuffles).
+inline Lanes load(const CIPixel& p)
+{
+    Lanes v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+inline CIPixel store(Lanes v)
+{
+    CIPixel p;
+    std::memcpy(static_cast<void*>(&p), &v, sizeof p);
+    return p;
+}
+
 
 constexpr int kMaxWeights = 4097;
 
@@ -53,7 +73,6 @@ private:
 void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const std::vector<float>& h,
                            const std::vector<float>& v, CIPixel* dst, std::ptrdiff_t stride)
 {
-    using Lanes = imaging::Lanes;
     const int rx = int(h.size() / 2), ry = int(v.size() / 2);
     const int w = rect.width(), rows = rect.height() + 2 * ry;
     if (!src.data) {
@@ -72,7 +91,7 @@ void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const st
             Lanes sum{0, 0, 0, 0};
             const CIPixel* p = in + x; // pixel x - rx of the row
             for (int k = 0; k < nh; ++k)
-                sum += Lanes{p[k].r, p[k].g, p[k].b, p[k].a} * hw[k];
+                sum += load(p[k]) * hw[k];
             out[x] = sum;
         }
     }
@@ -88,7 +107,7 @@ void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const st
         }
         CIPixel* out = dst + std::ptrdiff_t(y) * stride;
         for (int x = 0; x < w; ++x)
-            out[x] = CIPixel{sum[x][0], sum[x][1], sum[x][2], sum[x][3]};
+            out[x] = store(sum[x]);
     }
 }
 
@@ -128,18 +147,6 @@ std::vector<float> gaussianWeights(double sigma)
 
 
 namespace {
-
-using Lanes = imaging::Lanes;
-
-inline Lanes load(const CIPixel& p)
-{
-    return Lanes{p.r, p.g, p.b, p.a};
-}
-
-inline CIPixel store(Lanes v)
-{
-    return CIPixel{v[0], v[1], v[2], v[3]};
-}
 
 QRectF grownExtent(const QRectF& e, double dx, double dy)
 {
@@ -247,8 +254,16 @@ public:
 
     PixelRect regionOfInterest(std::size_t, const PixelRect& rect) const override
     {
-        const PixelRect full{rect.x0 * m_k, rect.y0 * m_k, rect.x1 * m_k, rect.y1 * m_k};
-        return full.intersected(inputs().front()->pixelExtent());
+        return scaled(rect).intersected(inputs().front()->pixelExtent());
+    }
+
+    // rect at full resolution, within the coordinate range.
+    PixelRect scaled(const PixelRect& rect) const
+    {
+        auto up = [this](int v) {
+            return int(std::clamp<std::int64_t>(std::int64_t(v) * m_k, -kMaxPixelCoordinate, kMaxPixelCoordinate));
+        };
+        return {up(rect.x0), up(rect.y0), up(rect.x1), up(rect.y1)};
     }
 
     // One band of k source rows per reduced row, and only the part inside the input: a
@@ -262,8 +277,7 @@ public:
         for (int y = rect.y0; y < rect.y1; ++y) {
             Lanes* s = sums.data();
             std::fill_n(s, w, Lanes{0, 0, 0, 0});
-            const PixelRect band =
-                PixelRect{rect.x0 * k, y * k, rect.x1 * k, (y + 1) * k}.intersected(input.pixelExtent());
+            const PixelRect band = scaled({rect.x0, y, rect.x1, y + 1}).intersected(input.pixelExtent());
             if (!band.isEmpty()) {
                 const OwnedView view = ctx.view(input, band);
                 for (int j = band.y0; j < band.y1 && view.view.data; ++j) {

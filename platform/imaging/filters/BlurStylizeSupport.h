@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace imaging::blurstylize {
 
@@ -56,14 +57,20 @@ inline float toFloat(double v)
     return float(std::clamp(v, -1e30, 1e30));
 }
 
+// A pixel as a vector and back, each in one unaligned move (building the vector from the
+// four members costs four loads and three shuffles).
 using imaging::Lanes;
 [[gnu::always_inline]] inline Lanes load(const CIPixel& p)
 {
-    return Lanes{p.r, p.g, p.b, p.a};
+    Lanes v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
 }
 [[gnu::always_inline]] inline CIPixel store(Lanes v)
 {
-    return CIPixel{v[0], v[1], v[2], v[3]};
+    CIPixel p;
+    std::memcpy(static_cast<void*>(&p), &v, sizeof p);
+    return p;
 }
 [[gnu::always_inline]] inline Lanes vmin(Lanes a, Lanes b)
 {
