@@ -87,27 +87,59 @@ void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const st
     for (int r = 0; r < rows; ++r) {
         const CIPixel* in = src.row(rect.y0 - ry + r) + (rect.x0 - rx - src.rect.x0);
         Lanes* out = across.data() + std::ptrdiff_t(r) * w;
-        for (int x = 0; x < w; ++x) {
-            Lanes sum{0, 0, 0, 0};
+        int x = 0;
+        for (; x + 4 <= w; x += 4) { // four pixels share each weight
+            Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
             const CIPixel* p = in + x; // pixel x - rx of the row
+            for (int k = 0; k < nh; ++k) {
+                const float weight = hw[k];
+                s0 += load(p[k]) * weight;
+                s1 += load(p[k + 1]) * weight;
+                s2 += load(p[k + 2]) * weight;
+                s3 += load(p[k + 3]) * weight;
+            }
+            out[x] = s0;
+            out[x + 1] = s1;
+            out[x + 2] = s2;
+            out[x + 3] = s3;
+        }
+        for (; x < w; ++x) {
+            Lanes sum{0, 0, 0, 0};
+            const CIPixel* p = in + x;
             for (int k = 0; k < nh; ++k)
                 sum += load(p[k]) * hw[k];
             out[x] = sum;
         }
     }
-    Scratch<Lanes> sums{std::size_t(w)};
-    Lanes* sum = sums.data();
+    // Vertical pass: four pixels at a time, their sums in registers down the column.
+    const int nv = int(v.size());
+    const float* vw = v.data();
     for (int y = 0; y < rect.height(); ++y) {
-        std::fill_n(sum, w, Lanes{0, 0, 0, 0});
-        for (std::size_t k = 0; k < v.size(); ++k) {
-            const Lanes* in = across.data() + std::ptrdiff_t(y + int(k)) * w;
-            const float weight = v[k];
-            for (int x = 0; x < w; ++x)
-                sum[x] += in[x] * weight;
-        }
+        const Lanes* column = across.data() + std::ptrdiff_t(y) * w;
         CIPixel* out = dst + std::ptrdiff_t(y) * stride;
-        for (int x = 0; x < w; ++x)
-            out[x] = store(sum[x]);
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+            const Lanes* p = column + x;
+            for (int k = 0; k < nv; ++k, p += w) {
+                const float weight = vw[k];
+                s0 += p[0] * weight;
+                s1 += p[1] * weight;
+                s2 += p[2] * weight;
+                s3 += p[3] * weight;
+            }
+            out[x] = store(s0);
+            out[x + 1] = store(s1);
+            out[x + 2] = store(s2);
+            out[x + 3] = store(s3);
+        }
+        for (; x < w; ++x) {
+            Lanes sum{0, 0, 0, 0};
+            const Lanes* p = column + x;
+            for (int k = 0; k < nv; ++k, p += w)
+                sum += *p * vw[k];
+            out[x] = store(sum);
+        }
     }
 }
 

@@ -200,6 +200,46 @@ public:
         const int w = rect.width();
         const PixelRect src = regionOfInterest(0, rect).intersected(input.pixelExtent());
         const OwnedView view = src.isEmpty() ? OwnedView{} : ctx.view(input, src);
+        if (view.view.data && src == regionOfInterest(0, rect)) {
+            // Every tap of every pixel lies inside the input: sum each pixel's taps in a
+            // register, one pointer per tap.
+            // Four pixels at a time share each tap's pointer and weight.
+            const std::size_t n = m_taps.size();
+            Scratch<const CIPixel*> rows{n};
+            Scratch<Lanes> weights{n};
+            for (std::size_t t = 0; t < n; ++t) {
+                const float k = m_taps[t].weight;
+                weights.data()[t] = Lanes{k, k, k, k};
+            }
+            for (int y = rect.y0; y < rect.y1; ++y) {
+                for (std::size_t t = 0; t < n; ++t)
+                    rows.data()[t] = view.view.row(y + m_taps[t].dy) + (rect.x0 + m_taps[t].dx - view.view.rect.x0);
+                CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
+                int x = 0;
+                for (; x + 4 <= w; x += 4) {
+                    Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+                    for (std::size_t t = 0; t < n; ++t) {
+                        const CIPixel* r = rows.data()[t] + x;
+                        const Lanes k = weights.data()[t];
+                        s0 += load(r[0]) * k;
+                        s1 += load(r[1]) * k;
+                        s2 += load(r[2]) * k;
+                        s3 += load(r[3]) * k;
+                    }
+                    out[x] = store(s0);
+                    out[x + 1] = store(s1);
+                    out[x + 2] = store(s2);
+                    out[x + 3] = store(s3);
+                }
+                for (; x < w; ++x) {
+                    Lanes sum{0, 0, 0, 0};
+                    for (std::size_t t = 0; t < n; ++t)
+                        sum += load(rows.data()[t][x]) * weights.data()[t];
+                    out[x] = store(sum);
+                }
+            }
+            return;
+        }
         Scratch<Lanes> sums{std::size_t(w)};
         Lanes* sum = sums.data();
         for (int y = rect.y0; y < rect.y1; ++y) {
