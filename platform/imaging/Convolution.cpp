@@ -70,6 +70,9 @@ private:
 
 } // namespace
 
+// Built twice: for processors with fused multiply-add (chosen when the program loads) and
+// for every other x86-64 processor.
+__attribute__((target_clones("fma", "default")))
 void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const std::vector<float>& h,
                            const std::vector<float>& v, CIPixel* dst, std::ptrdiff_t stride)
 {

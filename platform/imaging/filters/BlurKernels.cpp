@@ -171,6 +171,36 @@ constexpr int kCachedMotionMargin = 48; // stages reaching further read their in
 // Taps reach 3 deviations each way (99.7 % of the weight; the rest is normalised away).
 constexpr double kMotionReach = 3.0;
 
+// out[x] = sum over taps t of weights[t] * rows[t][x], four pixels at a time sharing each
+// tap's pointer and weight. Built twice: for processors with fused multiply-add (chosen
+// when the program loads) and for every other x86-64 processor.
+__attribute__((target_clones("fma", "default")))
+void sumTaps(const CIPixel* const* rows, const Lanes* weights, std::size_t n, int w, CIPixel* out)
+{
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+        for (std::size_t t = 0; t < n; ++t) {
+            const CIPixel* r = rows[t] + x;
+            const Lanes k = weights[t];
+            s0 += load(r[0]) * k;
+            s1 += load(r[1]) * k;
+            s2 += load(r[2]) * k;
+            s3 += load(r[3]) * k;
+        }
+        out[x] = store(s0);
+        out[x + 1] = store(s1);
+        out[x + 2] = store(s2);
+        out[x + 3] = store(s3);
+    }
+    for (; x < w; ++x) {
+        Lanes sum{0, 0, 0, 0};
+        for (std::size_t t = 0; t < n; ++t)
+            sum += load(rows[t][x]) * weights[t];
+        out[x] = store(sum);
+    }
+}
+
 // One stage of a motion blur: taps along the line, each read with bilinear weights. The
 // weights depend only on the tap's offset, never on the pixel, so the stage is a sparse
 // convolution with whole-pixel offsets, summed row by row over every pixel at once. Only
@@ -203,7 +233,6 @@ public:
         if (view.view.data && src == regionOfInterest(0, rect)) {
             // Every tap of every pixel lies inside the input: sum each pixel's taps in a
             // register, one pointer per tap.
-            // Four pixels at a time share each tap's pointer and weight.
             const std::size_t n = m_taps.size();
             Scratch<const CIPixel*> rows{n};
             Scratch<Lanes> weights{n};
@@ -214,29 +243,7 @@ public:
             for (int y = rect.y0; y < rect.y1; ++y) {
                 for (std::size_t t = 0; t < n; ++t)
                     rows.data()[t] = view.view.row(y + m_taps[t].dy) + (rect.x0 + m_taps[t].dx - view.view.rect.x0);
-                CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
-                int x = 0;
-                for (; x + 4 <= w; x += 4) {
-                    Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
-                    for (std::size_t t = 0; t < n; ++t) {
-                        const CIPixel* r = rows.data()[t] + x;
-                        const Lanes k = weights.data()[t];
-                        s0 += load(r[0]) * k;
-                        s1 += load(r[1]) * k;
-                        s2 += load(r[2]) * k;
-                        s3 += load(r[3]) * k;
-                    }
-                    out[x] = store(s0);
-                    out[x + 1] = store(s1);
-                    out[x + 2] = store(s2);
-                    out[x + 3] = store(s3);
-                }
-                for (; x < w; ++x) {
-                    Lanes sum{0, 0, 0, 0};
-                    for (std::size_t t = 0; t < n; ++t)
-                        sum += load(rows.data()[t][x]) * weights.data()[t];
-                    out[x] = store(sum);
-                }
+                sumTaps(rows.data(), weights.data(), n, w, dst + std::ptrdiff_t(y - rect.y0) * stride);
             }
             return;
         }
