@@ -79,26 +79,33 @@ inline float lineInk(float f, float darkness, float edge)
     return std::min(1.0f, overlap(x, a, edge) + overlap(x - 1.0f, a, edge) + overlap(x + 1.0f, a, edge));
 }
 
-// A disc of radius rho at distance r, soft over `edge`; a disc smaller than its edge fades
-// with its size, so that no dot is left where there is no ink.
-inline float discCover(float r, float rho, float edge)
+// A disc of radius rho at squared distance r2, soft over `edge`; a disc smaller than its
+// edge fades with its size, so that no dot is left where there is no ink. Only positions
+// on the soft edge need the distance itself.
+[[gnu::always_inline]] inline float discCover(float r2, float rho, float edge)
 {
-    return clamp01((rho - r) / edge + 0.5f) * clamp01(2.0f * rho / edge);
+    const float size = clamp01(2.0f * rho / edge);
+    const float outer = rho + 0.5f * edge, inner = rho - 0.5f * edge;
+    if (r2 >= outer * outer)
+        return 0.0f;
+    if (inner > 0.0f && r2 <= inner * inner)
+        return size;
+    return clamp01((rho - std::sqrt(r2)) / edge + 0.5f) * size;
 }
 
 // A round dot of darkness d in a cell (f, g in -0.5 ... 0.5): black dots whose area is d
 // up to the point where dots touch, then white dots at the cell corners of area 1 - d.
-inline float dotInk(float f, float g, float darkness, float edge)
+[[gnu::always_inline]] inline float dotInk(float f, float g, float darkness, float edge)
 {
     constexpr float pi = std::numbers::pi_v<float>;
     const float d = clamp01(darkness);
     if (d <= pi / 4.0f)
-        return discCover(std::sqrt(f * f + g * g), std::sqrt(d / pi), edge);
+        return discCover(f * f + g * g, std::sqrt(d / pi), edge);
     const float cf = 0.5f - std::fabs(f), cg = 0.5f - std::fabs(g);
-    return 1.0f - discCover(std::sqrt(cf * cf + cg * cg), std::sqrt((1.0f - d) / pi), edge);
+    return 1.0f - discCover(cf * cf + cg * cg, std::sqrt((1.0f - d) / pi), edge);
 }
 
-inline float dotAt(const RowCoords& r, int i, float darkness, float edge)
+[[gnu::always_inline]] inline float dotAt(const RowCoords& r, int i, float darkness, float edge)
 {
     return dotInk(fractSmall(r.u(i) + 0.5f) - 0.5f, fractSmall(r.v(i) + 0.5f) - 0.5f, darkness, edge);
 }
