@@ -224,8 +224,8 @@ namespace {
 
 constexpr int kBlurLevels = 6; // besides the picture itself
 
-// Blurs up to this deviation are made per tile, and only the levels the tile's mask
-// values fall between: a smooth mask needs one or two of them per tile.
+// Blurs up to this deviation are made per tile, a few rows at a time, and only the levels
+// those rows' mask values fall between: a smooth mask needs one or two of them each time.
 constexpr double kTileLevelSigma = 12.0;
 
 class MaskedBlurNode final : public CIImage {
@@ -243,7 +243,18 @@ public:
         return index == 0 ? rect.adjusted(-m_margin, -m_margin, m_margin, m_margin) : rect;
     }
 
+    // Strips of a few rows each make only the levels their own mask values need.
     void render(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const override
+    {
+        constexpr int kStrip = 32;
+        for (int y = rect.y0; y < rect.y1; y += kStrip) {
+            const PixelRect strip{rect.x0, y, rect.x1, std::min(rect.y1, y + kStrip)};
+            renderStrip(ctx, strip, dst + std::ptrdiff_t(y - rect.y0) * stride, stride);
+        }
+    }
+
+private:
+    void renderStrip(CIRenderContext& ctx, const PixelRect& rect, CIPixel* dst, std::ptrdiff_t stride) const
     {
         const int w = rect.width();
         const std::size_t area = std::size_t(rect.area());
@@ -293,7 +304,6 @@ public:
         }
     }
 
-private:
     std::array<std::vector<float>, kBlurLevels + 1> m_weights;
     int m_margin = 0;
 };
