@@ -164,12 +164,82 @@ struct CmykParams {
     float gcr, ucr;
 };
 
+// ---- four pixels at a time: the same dot ink with one value per lane
+
+using V = imaging::Lanes;
+using VMask = int __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline V splat(float v)
+{
+    return V{v, v, v, v};
+}
+[[gnu::always_inline]] inline V select(VMask m, V a, V b) // m ? a : b
+{
+    return m ? a : b;
+}
+[[gnu::always_inline]] inline V clampV(V x)
+{
+    return select(x > 0.0f, select(x < 1.0f, x, splat(1.0f)), splat(0.0f)); // NaN gives 0
+}
+[[gnu::always_inline]] inline V sqrtV(V x)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(x);
+#else
+    return V{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+#endif
+}
+// The fraction of x for |x| < 2^31, as fractSmall.
+[[gnu::always_inline]] inline V fractV(V x)
+{
+    const V t = __builtin_convertvector(__builtin_convertvector(x, VMask), V);
+    return x - select(t > x, t - 1.0f, t);
+}
+[[gnu::always_inline]] inline V discCoverV(V r2, V rho, float edge)
+{
+    const V size = clampV(rho * (2.0f / edge));
+    return clampV((rho - sqrtV(r2)) / edge + 0.5f) * size;
+}
+[[gnu::always_inline]] inline V dotInkV(V f, V g, V darkness, float edge)
+{
+    constexpr float pi = std::numbers::pi_v<float>;
+    const V d = clampV(darkness);
+    const V dots = discCoverV(f * f + g * g, sqrtV(d * (1.0f / pi)), edge);
+    const V cf = 0.5f - select(f < 0.0f, -f, f), cg = 0.5f - select(g < 0.0f, -g, g);
+    const V holes = 1.0f - discCoverV(cf * cf + cg * cg, sqrtV((1.0f - d) * (1.0f / pi)), edge);
+    return select(d <= pi / 4.0f, dots, holes);
+}
+[[gnu::always_inline]] inline V dotAtV(const RowCoords& r, V i, V darkness, float edge)
+{
+    return dotInkV(fractV(r.u0 + i * r.du + 0.5f) - 0.5f, fractV(r.v0 + i * r.dv + 0.5f) - 0.5f, darkness, edge);
+}
+
 // Separation from the straight colour: k = gcr * min(c, m, y), ink minus ucr * k; each ink
-// is a dot screen at its own angle, combined subtractively over white paper.
+// is a dot screen at its own angle, combined subtractively over white paper. Four pixels
+// are worked at once, one per lane.
 const CIColorKernel<CmykParams> kCmyk("cmykHalftone", [](const CIColorSpan& s, const CmykParams& p) {
     const RowCoords rc = rowOf(p.c, s.x, s.y), rm = rowOf(p.m, s.x, s.y), ry = rowOf(p.y, s.x, s.y),
                     rk = rowOf(p.k, s.x, s.y);
-    for (int i = 0; i < s.count; ++i) {
+    int i = 0;
+    for (; i + 4 <= s.count; i += 4) {
+        const CIPixel* q = s.in[0] + i;
+        const V a{q[0].a, q[1].a, q[2].a, q[3].a};
+        const V inv = select(a > 0.0f, 1.0f / select(a > 0.0f, a, splat(1.0f)), splat(0.0f));
+        const V c = clampV(1.0f - V{q[0].r, q[1].r, q[2].r, q[3].r} * inv);
+        const V m = clampV(1.0f - V{q[0].g, q[1].g, q[2].g, q[3].g} * inv);
+        const V ye = clampV(1.0f - V{q[0].b, q[1].b, q[2].b, q[3].b} * inv);
+        const V lowest = select(c < m, c, m);
+        const V k = clampV(p.gcr * select(lowest < ye, lowest, ye));
+        const V index{float(i), float(i + 1), float(i + 2), float(i + 3)};
+        const V ic = dotAtV(rc, index, clampV(c - p.ucr * k), p.c.edge);
+        const V im = dotAtV(rm, index, clampV(m - p.ucr * k), p.m.edge);
+        const V iy = dotAtV(ry, index, clampV(ye - p.ucr * k), p.y.edge);
+        const V white = (1.0f - dotAtV(rk, index, k, p.k.edge)) * a;
+        const V r = (1.0f - ic) * white, g = (1.0f - im) * white, b = (1.0f - iy) * white;
+        for (int j = 0; j < 4; ++j)
+            s.out[i + j] = CIPixel{r[j], g[j], b[j], a[j]};
+    }
+    for (; i < s.count; ++i) {
         const CIPixel u = unpremultiplied(s.in[0][i]);
         const float c = clamp01(1.0f - u.r), m = clamp01(1.0f - u.g), ye = clamp01(1.0f - u.b);
         const float k = clamp01(p.gcr * std::min(c, std::min(m, ye)));
