@@ -93,6 +93,47 @@ struct DiscParams {
     std::shared_ptr<const DiscTable> table;
 };
 
+// One output row of a disc: out[x] = norm * (the runs' sums hi[x] - lo[x] plus the partial
+// taps' weighted pixels), four pixels at a time with their sums in registers. Built twice:
+// for processors with fused multiply-add (chosen when the program loads) and for others.
+__attribute__((target_clones("fma", "default")))
+void discRow(const Lanes* const* his, const Lanes* const* los, std::size_t runs, const CIPixel* const* taps,
+             const float* weights, std::size_t tapCount, int w, float norm, CIPixel* out)
+{
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+        for (std::size_t r = 0; r < runs; ++r) {
+            const Lanes* hi = his[r] + x;
+            const Lanes* lo = los[r] + x;
+            s0 += hi[0] - lo[0];
+            s1 += hi[1] - lo[1];
+            s2 += hi[2] - lo[2];
+            s3 += hi[3] - lo[3];
+        }
+        for (std::size_t k = 0; k < tapCount; ++k) {
+            const CIPixel* p = taps[k] + x;
+            const float weight = weights[k];
+            s0 += load(p[0]) * weight;
+            s1 += load(p[1]) * weight;
+            s2 += load(p[2]) * weight;
+            s3 += load(p[3]) * weight;
+        }
+        out[x] = store(s0 * norm);
+        out[x + 1] = store(s1 * norm);
+        out[x + 2] = store(s2 * norm);
+        out[x + 3] = store(s3 * norm);
+    }
+    for (; x < w; ++x) {
+        Lanes sum{0, 0, 0, 0};
+        for (std::size_t r = 0; r < runs; ++r)
+            sum += his[r][x] - los[r][x];
+        for (std::size_t k = 0; k < tapCount; ++k)
+            sum += load(taps[k][x]) * weights[k];
+        out[x] = store(sum * norm);
+    }
+}
+
 void discTile(const NeighbourhoodTile& t, const DiscParams& p)
 {
     const DiscTable& d = *p.table;
@@ -109,29 +150,30 @@ void discTile(const NeighbourhoodTile& t, const DiscParams& p)
             pr[c + 1] = acc;
         }
     }
-    // Each output row sums, kernel row by kernel row, a whole run of every pixel at once.
-    Scratch<Lanes> sums{std::size_t(w)};
-    Lanes* sum = sums.data();
+    // Per output row: the prefix rows of every run and the pixels of every partial tap.
+    std::size_t runs = 0, taps = 0;
+    for (const DiscTable::Row& row : d.rows) {
+        runs += row.half >= 0;
+        taps += row.partial.size();
+    }
+    Scratch<const Lanes*> his{runs}, los{runs};
+    Scratch<const CIPixel*> tapRows{taps};
+    Scratch<float> tapWeights{taps};
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
-        std::fill_n(sum, w, Lanes{0, 0, 0, 0});
+        std::size_t run = 0, tap = 0;
         for (const DiscTable::Row& row : d.rows) {
-            const int r = y - t.rect.y0 + m + row.dy;
+            const Lanes* pr = prefix.data() + std::ptrdiff_t(y - t.rect.y0 + m + row.dy) * (cols + 1) + m;
             if (row.half >= 0) {
-                const Lanes* hi = prefix.data() + std::ptrdiff_t(r) * (cols + 1) + m + row.half + 1;
-                const Lanes* lo = prefix.data() + std::ptrdiff_t(r) * (cols + 1) + m - row.half;
-                for (int x = 0; x < w; ++x)
-                    sum[x] += hi[x] - lo[x];
+                his.data()[run] = pr + row.half + 1;
+                los.data()[run++] = pr - row.half;
             }
             const CIPixel* in = t.inputRow(0, y + row.dy) + m;
             for (const auto& [dx, weight] : row.partial) {
-                const CIPixel* p = in + dx;
-                for (int x = 0; x < w; ++x)
-                    sum[x] += load(p[x]) * weight;
+                tapRows.data()[tap] = in + dx;
+                tapWeights.data()[tap++] = weight;
             }
         }
-        CIPixel* out = t.row(y);
-        for (int x = 0; x < w; ++x)
-            out[x] = store(sum[x] * d.norm);
+        discRow(his.data(), los.data(), runs, tapRows.data(), tapWeights.data(), taps, w, d.norm, t.row(y));
     }
 }
 
