@@ -70,8 +70,17 @@ private:
 
 } // namespace
 
-// Built twice: for processors with fused multiply-add (chosen when the program loads) and
-// for every other x86-64 processor.
+namespace {
+
+// Two pixels in one eight-lane vector: one register on processors with 256-bit vectors,
+// two elsewhere. Moved with memcpy in place: no function takes or returns one, so the
+// calling convention never depends on the processor.
+using Pair = float __attribute__((vector_size(32)));
+
+} // namespace
+
+// Built twice: for processors with fused multiply-add and 256-bit vectors (chosen when the
+// program loads) and for every other x86-64 processor.
 __attribute__((target_clones("fma", "default")))
 void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const std::vector<float>& h,
                            const std::vector<float>& v, CIPixel* dst, std::ptrdiff_t stride)
@@ -84,27 +93,29 @@ void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const st
         return;
     }
     // Horizontal pass over every row the vertical pass needs, each sum kept in a register.
-    Scratch<Lanes> across(std::size_t(w) * std::size_t(rows));
+    // Rows are a cache line longer than the tile: the vertical pass reads down columns, and
+    // rows a power of two apart would all fall in the same cache sets.
+    const int pitch = w + 4;
+    Scratch<Lanes> across(std::size_t(pitch) * std::size_t(rows));
     const int nh = int(h.size());
     const float* hw = h.data();
     for (int r = 0; r < rows; ++r) {
         const CIPixel* in = src.row(rect.y0 - ry + r) + (rect.x0 - rx - src.rect.x0);
-        Lanes* out = across.data() + std::ptrdiff_t(r) * w;
+        Lanes* out = across.data() + std::ptrdiff_t(r) * pitch;
         int x = 0;
-        for (; x + 4 <= w; x += 4) { // four pixels share each weight
-            Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+        for (; x + 4 <= w; x += 4) { // four pixels share each weight, two per wide vector
+            Pair s01{0, 0, 0, 0, 0, 0, 0, 0}, s23 = s01;
             const CIPixel* p = in + x; // pixel x - rx of the row
             for (int k = 0; k < nh; ++k) {
                 const float weight = hw[k];
-                s0 += load(p[k]) * weight;
-                s1 += load(p[k + 1]) * weight;
-                s2 += load(p[k + 2]) * weight;
-                s3 += load(p[k + 3]) * weight;
+                Pair a, b;
+                std::memcpy(&a, p + k, sizeof a);
+                std::memcpy(&b, p + k + 2, sizeof b);
+                s01 += a * weight;
+                s23 += b * weight;
             }
-            out[x] = s0;
-            out[x + 1] = s1;
-            out[x + 2] = s2;
-            out[x + 3] = s3;
+            std::memcpy(out + x, &s01, sizeof s01);
+            std::memcpy(out + x + 2, &s23, sizeof s23);
         }
         for (; x < w; ++x) {
             Lanes sum{0, 0, 0, 0};
@@ -118,28 +129,27 @@ void convolveSeparableInto(const PixelView& src, const PixelRect& rect, const st
     const int nv = int(v.size());
     const float* vw = v.data();
     for (int y = 0; y < rect.height(); ++y) {
-        const Lanes* column = across.data() + std::ptrdiff_t(y) * w;
+        const Lanes* column = across.data() + std::ptrdiff_t(y) * pitch;
         CIPixel* out = dst + std::ptrdiff_t(y) * stride;
         int x = 0;
         for (; x + 4 <= w; x += 4) {
-            Lanes s0{0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+            Pair s01{0, 0, 0, 0, 0, 0, 0, 0}, s23 = s01;
             const Lanes* p = column + x;
-            for (int k = 0; k < nv; ++k, p += w) {
+            for (int k = 0; k < nv; ++k, p += pitch) {
                 const float weight = vw[k];
-                s0 += p[0] * weight;
-                s1 += p[1] * weight;
-                s2 += p[2] * weight;
-                s3 += p[3] * weight;
+                Pair a, b;
+                std::memcpy(&a, p, sizeof a);
+                std::memcpy(&b, p + 2, sizeof b);
+                s01 += a * weight;
+                s23 += b * weight;
             }
-            out[x] = store(s0);
-            out[x + 1] = store(s1);
-            out[x + 2] = store(s2);
-            out[x + 3] = store(s3);
+            std::memcpy(static_cast<void*>(out + x), &s01, sizeof s01);
+            std::memcpy(static_cast<void*>(out + x + 2), &s23, sizeof s23);
         }
         for (; x < w; ++x) {
             Lanes sum{0, 0, 0, 0};
             const Lanes* p = column + x;
-            for (int k = 0; k < nv; ++k, p += w)
+            for (int k = 0; k < nv; ++k, p += pitch)
                 sum += *p * vw[k];
             out[x] = store(sum);
         }

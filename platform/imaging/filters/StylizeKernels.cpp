@@ -411,11 +411,25 @@ void focusSpan(const CIColorSpan& s, const FocusParams& p)
     const double dx = p.x1 - p.x0, dy = p.y1 - p.y0;
     const double len = std::sqrt(dx * dx + dy * dy);
     const double py = s.y + 0.5;
+    const float inverseWidth = p.width > 0.0 ? float(1.0 / p.width) : 0.0f;
+    auto amount = [&](double d) {
+        if (!(inverseWidth > 0.0f)) // no band: everything off the line is blurred
+            return d > 0.0 ? 1.0f : 0.0f;
+        const float t = pixelmath::clamp01(float(std::min(d, 1e30)) * inverseWidth);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    if (len > 0.0) {
+        // The signed distance to the line changes by a constant step along the row.
+        const double d0 = ((s.x + 0.5 - p.x0) * dy - (py - p.y0) * dx) / len, step = dy / len;
+        for (int i = 0; i < s.count; ++i) {
+            const float m = amount(std::abs(d0 + i * step));
+            s.out[i] = CIPixel{m, m, m, 1.0f};
+        }
+        return;
+    }
     for (int i = 0; i < s.count; ++i) {
         const double px = s.x + i + 0.5;
-        const double d = len > 0.0 ? std::abs((px - p.x0) * dy - (py - p.y0) * dx) / len
-                                   : std::sqrt((px - p.x0) * (px - p.x0) + (py - p.y0) * (py - p.y0));
-        const float m = smoothstep(0.0f, float(p.width), float(std::min(d, 1e30)));
+        const float m = amount(std::sqrt((px - p.x0) * (px - p.x0) + (py - p.y0) * (py - p.y0)));
         s.out[i] = CIPixel{m, m, m, 1.0f};
     }
 }
