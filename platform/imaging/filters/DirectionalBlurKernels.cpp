@@ -272,7 +272,10 @@ Lanes streak(const CISamplerView& s, double px, double py, double dx, double dy,
             const int iu = int(u), iw = int(w);
             const CIPixel* r0 = v.data + std::ptrdiff_t(iw) * v.stride + iu;
             const CIPixel* r1 = r0 + v.stride;
-            sum += load(lerp4(r0[0], r0[1], r1[0], r1[1], u - float(iu), w - float(iw)));
+            const float fx = u - float(iu), fy = w - float(iw);
+            const Lanes a = load(r0[0]), b = load(r0[1]), c = load(r1[0]), d = load(r1[1]);
+            const Lanes top = a + (b - a) * fx;
+            sum += top + (c + (d - c) * fx - top) * fy;
         }
     } else {
         for (int i = 0; i < n; ++i)
