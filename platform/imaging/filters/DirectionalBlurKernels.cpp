@@ -258,7 +258,7 @@ void forEachZoomPixel(const CIKernelTile& t, const ZoomParams& p, Each&& each)
 
 // The mean of n bilinear samples from (px, py) in steps of (dx, dy). Streaks that stay
 // inside the rendered pixels read them directly, in coordinates relative to the view.
-Lanes streak(const CISamplerView& s, double px, double py, double dx, double dy, int n)
+[[gnu::always_inline]] inline Lanes streak(const CISamplerView& s, double px, double py, double dx, double dy, int n)
 {
     const PixelView& v = s.pixels();
     const double u0 = px - 0.5 - v.rect.x0, w0 = py - 0.5 - v.rect.y0;
