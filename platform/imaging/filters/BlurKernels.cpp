@@ -8,6 +8,7 @@
 #include "imaging/filters/NeighbourhoodKernel.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -404,12 +405,33 @@ void smoothTile(const NeighbourhoodTile& t, const NoiseParams& p)
         const CIPixel* rows[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
         const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
         CIPixel* out = t.row(y);
-        for (int x = 0; x < w; ++x) {
-            const CIPixel centre = rows[1][x + 1];
-            if (!(p.level > 0.0f)) {
-                out[x] = centre;
-                continue;
-            }
+        if (!(p.level > 0.0f)) {
+            std::copy_n(rows[1] + 1, w, out);
+            continue;
+        }
+        int x = 0;
+        // Four pixels at a time: the weights of their nine neighbours as vectors, one pixel
+        // per lane.
+        for (; x + 4 <= w; x += 4) {
+            Lanes centreLuma;
+            std::memcpy(&centreLuma, l + cols + x + 1, sizeof centreLuma);
+            Lanes sums[4] = {}, totals{0, 0, 0, 0};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    Lanes lj;
+                    std::memcpy(&lj, l + j * cols + x + i, sizeof lj);
+                    const Lanes d = lj - centreLuma;
+                    const Lanes a = 1.0f - (d < 0.0f ? -d : d) * inv;
+                    const Lanes wgt = a > 0.0f ? a : Lanes{0, 0, 0, 0}; // at most 1 already
+                    totals += wgt;
+                    const CIPixel* q = rows[j] + x + i;
+                    for (int k = 0; k < 4; ++k)
+                        sums[k] += load(q[k]) * wgt[k];
+                }
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = store(sums[k] * (1.0f / totals[k])); // totals >= 1: the centre counts fully
+        }
+        for (; x < w; ++x) {
             const float y0 = l[cols + x + 1];
             Lanes sum{0, 0, 0, 0};
             float total = 0.0f;
@@ -430,26 +452,32 @@ void sharpenEdgesTile(const NeighbourhoodTile& t, const NoiseParams& p)
     const int w = t.rect.width(), cols = w + 2;
     Scratch<float> lumas{std::size_t(cols) * std::size_t(t.rect.height() + 2)};
     fillStraightLumas(t, 1, lumas.data());
+    // Per row, each column's three values first: the luma range and the box of a pixel are
+    // then those of three columns.
+    Scratch<float> columnLow{std::size_t(cols)}, columnHigh{std::size_t(cols)};
+    Scratch<Lanes> columnSum{std::size_t(cols)};
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         const CIPixel* s[3] = {t.inputRow(0, y - 1), t.inputRow(0, y), t.inputRow(0, y + 1)};
         const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
+        float* lo = columnLow.data();
+        float* hi = columnHigh.data();
+        Lanes* sum = columnSum.data();
+        for (int c = 0; c < cols; ++c) {
+            const float a = l[c], b = l[cols + c], d = l[2 * cols + c];
+            lo[c] = std::min(a, std::min(b, d));
+            hi[c] = std::max(a, std::max(b, d));
+            sum[c] = load(s[0][c]) + load(s[1][c]) + load(s[2][c]);
+        }
         CIPixel* out = t.row(y);
         for (int x = 0; x < w; ++x) {
-            float lo = l[x], hi = l[x];
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    lo = std::min(lo, l[j * cols + x + i]);
-                    hi = std::max(hi, l[j * cols + x + i]);
-                }
+            const float low = std::min(lo[x], std::min(lo[x + 1], lo[x + 2]));
+            const float high = std::max(hi[x], std::max(hi[x + 1], hi[x + 2]));
             const CIPixel c = s[1][x + 1];
-            if (!(hi - lo > p.level)) {
+            if (!(high - low > p.level)) {
                 out[x] = c;
                 continue;
             }
-            Lanes box{0, 0, 0, 0};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    box += load(s[j][x + i]);
+            const Lanes box = sum[x] + sum[x + 1] + sum[x + 2];
             const Lanes centre = load(c);
             out[x] = store(centre + (centre - box * (1.0f / 9.0f)) * p.sharpness);
             out[x].a = c.a;
