@@ -236,16 +236,20 @@ void lineTile(const NeighbourhoodTile& t, const LineParams& p)
     const int w = t.rect.width(), cols = w + 2;
     Scratch<float> lumas{std::size_t(cols) * std::size_t(t.rect.height() + 2)};
     fillStraightLumas(t, 0, lumas.data());
+    // The Sobel kernels split: per column the vertical [1 2 1] smoothing and [-1 0 1]
+    // difference, then across three columns the other halves.
+    Scratch<float> smooth{std::size_t(cols)}, rise{std::size_t(cols)};
     for (int y = t.rect.y0; y < t.rect.y1; ++y) {
         const float* l = lumas.data() + std::ptrdiff_t(y - t.rect.y0) * cols;
+        float* v = smooth.data();
+        float* d = rise.data();
+        for (int c = 0; c < cols; ++c) {
+            v[c] = l[c] + 2.0f * l[cols + c] + l[2 * cols + c];
+            d[c] = l[2 * cols + c] - l[c];
+        }
         CIPixel* out = t.row(y);
         for (int x = 0; x < w; ++x) {
-            float v[3][3];
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    v[j][i] = l[j * cols + x + i];
-            float gx, gy;
-            sobel(v, gx, gy);
+            const float gx = (v[x + 2] - v[x]) * 0.125f, gy = (d[x] + 2.0f * d[x + 1] + d[x + 2]) * 0.125f;
             const float g = p.intensity * std::sqrt(gx * gx + gy * gy);
             out[x] = CIPixel{0, 0, 0, clamp01((g - p.threshold) * p.contrast)};
         }
