@@ -3,10 +3,16 @@
 // rotation and source-over compositing.
 //
 // Built with LUMITROPE_WITH_VIPS, the same run also times the equivalent libvips
-// pipelines on the same pictures and ends with a table of our time / libvips time.
+// pipelines on the same pictures and ends with a table of our time / libvips time; with
+// LUMITROPE_WITH_OPENCV as well, OpenCV's 8-bit Gaussian and median join the table.
+// The Gaussian blur (radius 10 and 50) and the 3 x 3 median run at 4000 x 3000 only.
 // libvips (GLib) before Qt: GLib's headers use names that Qt defines as macros (signals).
 #ifdef LUMITROPE_WITH_VIPS
 #include <vips/vips.h>
+#endif
+
+#ifdef LUMITROPE_WITH_OPENCV
+#include <opencv2/imgproc.hpp>
 #endif
 
 #include "imaging/CIContext.h"
@@ -116,6 +122,78 @@ void ourSourceOver(benchmark::State& state)
         benchmark::DoNotOptimize(ctx.render(out, out->extent()));
     }
 }
+
+// The blur and the median over the picture's own rectangle (a blur's extent is larger).
+void ourFilter(benchmark::State& state, const char* name, double radius)
+{
+    const Pictures& p = pictures(int(state.range(0)), int(state.range(1)));
+    CIContext ctx;
+    auto filter = CIFilter::filterWithName(QLatin1String(name));
+    QImage out(p.background.size(), QImage::Format_RGBA8888_Premultiplied);
+    for (auto _ : state) {
+        const CIImagePtr image = CIImage::imageWithQImage(p.background);
+        filter->setValue(kCIInputImageKey, QVariant::fromValue(image));
+        if (radius > 0)
+            filter->setValue(QStringLiteral("inputRadius"), radius);
+        ctx.render(filter->outputImage(), image->extent(), out);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+void ourGaussian10(benchmark::State& state)
+{
+    ourFilter(state, "CIGaussianBlur", 10);
+}
+
+void ourGaussian50(benchmark::State& state)
+{
+    ourFilter(state, "CIGaussianBlur", 50);
+}
+
+void ourMedian(benchmark::State& state)
+{
+    ourFilter(state, "CIMedianFilter", 0);
+}
+
+#ifdef LUMITROPE_WITH_OPENCV
+
+// ---- OpenCV on the 8-bit values (its fastest path, no colour handling) ----
+
+void cvGaussian(benchmark::State& state, double sigma)
+{
+    const Pictures& p = pictures(int(state.range(0)), int(state.range(1)));
+    const cv::Mat in(p.background.height(), p.background.width(), CV_8UC4, const_cast<uchar*>(p.background.constBits()),
+                     std::size_t(p.background.bytesPerLine()));
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::GaussianBlur(in, out, cv::Size(0, 0), sigma);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
+void cvGaussian10(benchmark::State& state)
+{
+    cvGaussian(state, 10);
+}
+
+void cvGaussian50(benchmark::State& state)
+{
+    cvGaussian(state, 50);
+}
+
+void cvMedian(benchmark::State& state)
+{
+    const Pictures& p = pictures(int(state.range(0)), int(state.range(1)));
+    const cv::Mat in(p.background.height(), p.background.width(), CV_8UC4, const_cast<uchar*>(p.background.constBits()),
+                     std::size_t(p.background.bytesPerLine()));
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::medianBlur(in, out, 3);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
+#endif
 
 #ifdef LUMITROPE_WITH_VIPS
 
@@ -243,6 +321,50 @@ void vipsSourceOver(benchmark::State& state)
     }
 }
 
+// Gaussian blur in float linear light, premultiplied, as the engine blurs.
+void vipsGaussian(benchmark::State& state, double sigma)
+{
+    const Pictures& p = pictures(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        VipsImage* in = wrap(p.background);
+        VipsImage* linear = toLinear(in);
+        VipsImage* pre = nullptr;
+        vips_premultiply(linear, &pre, nullptr);
+        VipsImage* blurred = nullptr;
+        vips_gaussblur(pre, &blurred, sigma, "precision", VIPS_PRECISION_FLOAT, nullptr);
+        VipsImage* un = nullptr;
+        vips_unpremultiply(blurred, &un, nullptr);
+        VipsImage* back = toSrgb(un);
+        render(back);
+        for (VipsImage* i : {back, un, blurred, pre, linear, in})
+            g_object_unref(i);
+    }
+}
+
+void vipsGaussian10(benchmark::State& state)
+{
+    vipsGaussian(state, 10);
+}
+
+void vipsGaussian50(benchmark::State& state)
+{
+    vipsGaussian(state, 50);
+}
+
+// The 3 x 3 median of the 8-bit values.
+void vipsMedian(benchmark::State& state)
+{
+    const Pictures& p = pictures(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        VipsImage* in = wrap(p.background);
+        VipsImage* out = nullptr;
+        vips_median(in, &out, 3, nullptr);
+        render(out);
+        g_object_unref(out);
+        g_object_unref(in);
+    }
+}
+
 #endif
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -254,12 +376,27 @@ BENCHMARK(ourIdentity)->Apply(sizes);
 BENCHMARK(ourColorConversion)->Apply(sizes);
 BENCHMARK(ourRotate)->Apply(sizes);
 BENCHMARK(ourSourceOver)->Apply(sizes);
+void largest(benchmark::internal::Benchmark* b)
+{
+    b->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(ourGaussian10)->Apply(largest);
+BENCHMARK(ourGaussian50)->Apply(largest);
+BENCHMARK(ourMedian)->Apply(largest);
+#ifdef LUMITROPE_WITH_OPENCV
+BENCHMARK(cvGaussian10)->Apply(largest);
+BENCHMARK(cvGaussian50)->Apply(largest);
+BENCHMARK(cvMedian)->Apply(largest);
+#endif
 #ifdef LUMITROPE_WITH_VIPS
 BENCHMARK(vipsIdentity)->Apply(sizes);
 BENCHMARK(vipsColorConversion)->Apply(sizes);
 BENCHMARK(vipsRotateLinear)->Apply(sizes);
 BENCHMARK(vipsRotate8)->Apply(sizes);
 BENCHMARK(vipsSourceOver)->Apply(sizes);
+BENCHMARK(vipsGaussian10)->Apply(largest);
+BENCHMARK(vipsGaussian50)->Apply(largest);
+BENCHMARK(vipsMedian)->Apply(largest);
 
 // Keeps the real time per iteration of every run, for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -298,8 +435,14 @@ int main(int argc, char** argv)
                                                          {"ourColorConversion", "vipsColorConversion"},
                                                          {"ourRotate", "vipsRotateLinear"},
                                                          {"ourRotate", "vipsRotate8"},
-                                                         {"ourSourceOver", "vipsSourceOver"}};
-    std::printf("\n%-44s %10s %10s %7s\n", "our time / libvips time", "ours ms", "vips ms", "ratio");
+                                                         {"ourSourceOver", "vipsSourceOver"},
+                                                         {"ourGaussian10", "vipsGaussian10"},
+                                                         {"ourGaussian50", "vipsGaussian50"},
+                                                         {"ourMedian", "vipsMedian"},
+                                                         {"ourGaussian10", "cvGaussian10"},
+                                                         {"ourGaussian50", "cvGaussian50"},
+                                                         {"ourMedian", "cvMedian"}};
+    std::printf("\n%-44s %10s %10s %7s\n", "our time / their time", "ours ms", "theirs ms", "ratio");
     for (const auto& [ours, theirs] : pairs)
         for (const char* size : {"/1000/750/real_time", "/2000/1500/real_time", "/4000/3000/real_time"}) {
             const auto a = reporter.times.find(std::string(ours) + size);

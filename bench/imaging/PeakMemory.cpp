@@ -1,8 +1,8 @@
-// Renders a large picture through a filter and prints the byte counts the peak-memory limit
-// is computed from. Run by bench/measure-peak-memory under /usr/bin/time -v.
-//   imaging_peak_memory                      12000 x 12000, source-over onto a constant colour
-//   imaging_peak_memory FILTER SIDE          SIDE x SIDE through FILTER with its defaults, its
-//                                            centre in the middle (a blur, a distortion, ...)
+// Renders a 12000 x 12000 picture through a per-pixel filter (source-over onto a constant
+// colour) and prints the byte counts the peak-memory limit is computed from. Run by
+// bench/measure-peak-memory under /usr/bin/time -v. Given a filter name, a radius, a width
+// and a height, it renders that filter at that radius over a picture of that size instead
+// (e.g. CIGaussianBlur 100 4000 3000).
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 
@@ -11,18 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char* argv[])
+int main(int argc, char** argv)
 {
-    const QString filterName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int side = argc > 2 ? std::atoi(argv[2]) : 12000;
-    if (side < 1 || side > 16000)
-        return 2;
-    QImage input(side, side, QImage::Format_RGBA8888_Premultiplied);
+    const bool filtered = argc == 5;
+    const int width = filtered ? std::atoi(argv[3]) : 12000, height = filtered ? std::atoi(argv[4]) : 12000;
+    QImage input(width, height, QImage::Format_RGBA8888_Premultiplied);
     if (input.isNull())
         return 1;
-    for (int y = 0; y < side; ++y) {
+    for (int y = 0; y < height; ++y) {
         uchar* p = input.scanLine(y);
-        for (int x = 0; x < side; ++x) {
+        for (int x = 0; x < width; ++x) {
             const int a = (x + y) & 255;
             p[4 * x] = uchar((x & 255) * a / 255);
             p[4 * x + 1] = uchar((y & 255) * a / 255);
@@ -31,17 +29,14 @@ int main(int argc, char* argv[])
         }
     }
     const CIImagePtr picture = CIImage::imageWithQImage(input);
-    if (!filterName.isEmpty()) {
-        auto filter = CIFilter::filterWithName(filterName);
-        if (!filter)
-            return 2;
-        filter->setDefaults();
-        filter->setValue(kCIInputImageKey, QVariant::fromValue(picture));
-        if (filter->inputKeys().contains(QStringLiteral("inputCenter")))
-            filter->setValue(QStringLiteral("inputCenter"), QVariant::fromValue(CIVector{side / 2.0, side / 2.0}));
-        if (filter->inputKeys().contains(QStringLiteral("inputRadius")) && filterName.contains(QLatin1String("Distortion")))
-            filter->setValue(QStringLiteral("inputRadius"), side / 3.0);
-        const QImage output = CIContext().render(filter->outputImage(), picture->extent());
+    if (filtered) {
+        auto f = CIFilter::filterWithName(QString::fromLatin1(argv[1]));
+        if (!f)
+            return 1;
+        f->setDefaults();
+        f->setValue(kCIInputImageKey, QVariant::fromValue(picture));
+        f->setValue(QStringLiteral("inputRadius"), std::atof(argv[2]));
+        const QImage output = CIContext().render(f->outputImage(), picture->extent());
         if (output.isNull())
             return 1;
         std::printf("input_bytes %lld\noutput_bytes %lld\n", static_cast<long long>(input.sizeInBytes()),

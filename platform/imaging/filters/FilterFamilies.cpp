@@ -16,6 +16,10 @@ void registerAllFilterFamilies(FilterRegistry& registry)
     registerDistortionFilters(registry);
     registerGeometryAdjustmentFilters(registry);
     registerTileEffectFilters(registry);
+    registerBlurFilters(registry);
+    registerSharpenFilters(registry);
+    registerStylizeFilters(registry);
+    registerHalftoneFilters(registry);
 }
 
 } // namespace imaging

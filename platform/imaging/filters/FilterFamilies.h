@@ -21,5 +21,9 @@ void registerTransitionFilters(FilterRegistry& registry);         // TransitionF
 void registerDistortionFilters(FilterRegistry& registry);         // DistortionFilters.cpp
 void registerGeometryAdjustmentFilters(FilterRegistry& registry); // GeometryAdjustmentFilters.cpp
 void registerTileEffectFilters(FilterRegistry& registry);         // TileFilters.cpp
+void registerBlurFilters(FilterRegistry& registry);               // BlurFilters.cpp
+void registerSharpenFilters(FilterRegistry& registry);            // SharpenFilters.cpp
+void registerStylizeFilters(FilterRegistry& registry);            // StylizeFilters.cpp
+void registerHalftoneFilters(FilterRegistry& registry);           // HalftoneFilters.cpp
 
 } // namespace imaging

@@ -1,5 +1,5 @@
 // The filters of the colour, look, compositing, generator, gradient, transition, distortion,
-// geometry and tile families, by category.
+// geometry, tile, blur, sharpen, stylize and halftone families, by category.
 #pragma once
 
 #include <cstddef>
@@ -59,11 +59,21 @@ inline constexpr const char* kTile[] = {
     "CISixfoldReflectedTile", "CISixfoldRotatedTile", "CITriangleKaleidoscope", "CITriangleTile",
     "CITwelvefoldReflectedTile"};
 
+// The blur, sharpen, stylize and halftone filters.
+inline constexpr const char* kBlurStylize[] = {
+    "CIBoxBlur", "CIDiscBlur", "CIGaussianBlur", "CIMaskedVariableBlur", "CIMedianFilter", "CIMotionBlur",
+    "CINoiseReduction", "CIZoomBlur", "CISharpenLuminance", "CIUnsharpMask", "CIBlendWithAlphaMask",
+    "CIBlendWithMask", "CIBloom", "CIComicEffect", "CICrystallize", "CIDepthOfField", "CIEdgeWork", "CIEdges",
+    "CIGloom", "CIHeightFieldFromMask", "CIHexagonalPixellate", "CIHighlightShadowAdjust", "CILineOverlay",
+    "CIPixellate", "CIPointillize", "CIShadedMaterial", "CISpotColor", "CISpotLight", "CICMYKHalftone",
+    "CICircularScreen", "CIDotScreen", "CIHatchedScreen", "CILineScreen"};
+
 inline constexpr auto kAll = [] {
     struct All {
         const char* names[std::size(kColorAdjustment) + std::size(kColorEffect) + std::size(kComposite)
                           + std::size(kGenerator) + std::size(kGradient) + std::size(kTransition)
-                          + std::size(kDistortion) + std::size(kGeometry) + std::size(kTile)];
+                          + std::size(kDistortion) + std::size(kGeometry) + std::size(kTile)
+                          + std::size(kBlurStylize)];
         const char* const* begin() const { return names; }
         const char* const* end() const { return names + std::size(names); }
     } all{};
@@ -77,6 +87,7 @@ inline constexpr auto kAll = [] {
     for (const char* n : kDistortion) all.names[i++] = n;
     for (const char* n : kGeometry) all.names[i++] = n;
     for (const char* n : kTile) all.names[i++] = n;
+    for (const char* n : kBlurStylize) all.names[i++] = n;
     return all;
 }();
 

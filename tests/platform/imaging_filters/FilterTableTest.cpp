@@ -260,7 +260,7 @@ TEST(FilterTable, InputsMatchThePlatformsListing)
                 }
             }
             if (input.contains("min")) {
-                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toVariant().toDouble());
+                EXPECT_EQ(ours.value(kCIAttributeMin).toDouble(), input.value("min").toVariant().toDouble()); // some listed as text
             }
             if (input.contains("max")) {
                 EXPECT_EQ(ours.value(kCIAttributeMax).toDouble(), input.value("max").toVariant().toDouble());

@@ -1,9 +1,10 @@
 // Hostile values for every input of every colour, look, compositing, generator, gradient,
-// transition, distortion, geometry and tile filter: NaN, infinities, huge numbers and the
-// declared limits must give a picture in bounded time (without NaN pixels for the
-// distortion, geometry and tile filters); a missing picture input gives no output; times
-// outside 0 ... 1 count as the nearer end. Degenerate corners and singular transforms give
-// an empty or unchanged picture, and a tile filter renders a huge rectangle in time.
+// transition, distortion, geometry, tile, blur, sharpen, stylize and halftone filter: NaN,
+// infinities, huge numbers and the declared limits must give a picture in bounded time
+// (without NaN pixels for the distortion, geometry and tile filters); a missing picture
+// input gives no output; times outside 0 ... 1 count as the nearer end. Degenerate corners
+// and singular transforms give an empty or unchanged picture, and a tile filter renders a
+// huge rectangle in time.
 #include "FilterNames.h"
 #include "FilterTestSupport.h"
 
@@ -112,6 +113,9 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                     f->setValue("inputTargetImage", filtertest::image(background));
                 if (f->inputKeys().contains("inputGradientImage"))
                     f->setValue("inputGradientImage", filtertest::image(gradient));
+                for (const char* mask : {"inputMask", "inputMaskImage", "inputShadingImage"})
+                    if (f->inputKeys().contains(mask))
+                        f->setValue(mask, filtertest::image(background));
                 for (const QString& other : f->inputKeys()) // maps and textures
                     if (!f->valueForKey(other).isValid() && classOf(*f, other) == kCIClassImage)
                         f->setValue(other, filtertest::image(background));
@@ -137,6 +141,36 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
         }
     }
     EXPECT_GT(renders, 500);
+}
+
+// A radius (or amount, scale, width) of 1e9 over a whole picture is bounded work and
+// memory: every filter that has one still renders its picture's rectangle.
+TEST(HostileValues, HugeRadiiRenderTheWholePicture)
+{
+    std::vector<CIPixel> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.push_back({float(x) / 64, float(y) / 48, 0.5f, 1});
+    const CIImagePtr picture = filtertest::picture(64, 48, pixels);
+    const CIContext context;
+    int renders = 0;
+    for (const char* n : filternames::kBlurStylize) {
+        SCOPED_TRACE(n);
+        for (const char* key : {"inputRadius", "inputAmount", "inputScale", "inputWidth", "inputUnsharpMaskRadius"}) {
+            auto f = filtertest::filter(QLatin1String(n), {{kCIInputImageKey, filtertest::image(picture)}});
+            if (!f->inputKeys().contains(QLatin1String(key)))
+                continue;
+            for (const char* other : {"inputBackgroundImage", "inputMask", "inputMaskImage", "inputShadingImage"})
+                if (f->inputKeys().contains(QLatin1String(other)))
+                    f->setValue(QLatin1String(other), filtertest::image(picture));
+            f->setValue(QLatin1String(key), 1e9);
+            const CIImagePtr out = f->outputImage();
+            ASSERT_TRUE(out) << key;
+            EXPECT_EQ(context.render(out, QRectF(0, 0, 64, 48)).size(), QSize(64, 48)) << key;
+            ++renders;
+        }
+    }
+    EXPECT_GT(renders, 20);
 }
 
 TEST(HostileValues, MissingPicturesGiveNoOutput)

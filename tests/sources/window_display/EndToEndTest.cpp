@@ -46,6 +46,19 @@ void expectNear(QRgb actual, QRgb expected, int tolerance)
     EXPECT_NEAR(qBlue(actual), qBlue(expected), tolerance);
 }
 
+// How much neighbouring pixels differ in the middle half of the view: a blur lowers it.
+double detailOfView(CEWindowController& controller)
+{
+    const QImage shown = shownPicture(controller);
+    double sum = 0;
+    for (int y = shown.height() / 4; y < shown.height() * 3 / 4; ++y)
+        for (int x = shown.width() / 4; x + 1 < shown.width() * 3 / 4; ++x) {
+            const QRgb a = shown.pixel(x, y), b = shown.pixel(x + 1, y);
+            sum += std::abs(qGray(a) - qGray(b));
+        }
+    return sum;
+}
+
 int distance(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
@@ -108,10 +121,14 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
             "[ NOTE     ] Gaussian Blur is not in the catalogue yet; choosing Color Invert instead\n");
         filter = QStringLiteral("CIColorInvert");
     }
+    const double detail = detailOfView(controller);
     clickRow(rowOf(filter));
     EXPECT_EQ(controller.filterName(), filter);
     const QRgb filtered = centreOfView(controller);
-    EXPECT_GT(distance(filtered, fishCentre), 60);
+    if (filter == QLatin1String("CIGaussianBlur"))
+        EXPECT_LT(detailOfView(controller), 0.7 * detail); // the picture is softer
+    else
+        EXPECT_GT(distance(filtered, fishCentre), 60);
     screenshot(controller.mainWindow(), "2-filter");
 
     // A group: its first member runs.
