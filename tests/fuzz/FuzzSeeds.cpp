@@ -6,6 +6,7 @@
 #include "graphics/Picture.h"
 #include "graphics/PictureFocus.h"
 #include "foundation/PropertyList.h"
+#include "services/LiveLinkFrame.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,5 +135,21 @@ int main(int argc, char* argv[])
     ok &= write(strings, QStringLiteral("vector"), "[150 150 20.5]");
     ok &= write(strings, QStringLiteral("grouped"), "1,234.5");
     ok &= write(strings, QStringLiteral("german"), "-12.345,75");
+    const QString frames = root.filePath(QStringLiteral("livelink"));
+    LiveLinkFrame::Message edit;
+    edit.type = LiveLinkFrame::Type::Edit;
+    edit.data = encodePNG(opaque);
+    edit.sourceName = QStringLiteral("photo.png");
+    edit.sourceApplication = QStringLiteral("Painter");
+    LiveLinkFrame::Message reply;
+    reply.type = LiveLinkFrame::Type::Reply;
+    reply.serverName = QStringLiteral("Lumitrope");
+    reply.data = encodeTIFF(opaque);
+    LiveLinkFrame::Message close;
+    close.type = LiveLinkFrame::Type::Close;
+    // The first byte of each seed says how the stream is cut into pieces.
+    ok &= write(frames, QStringLiteral("edit"), QByteArray(1, '\x3f') + LiveLinkFrame::encode(edit));
+    ok &= write(frames, QStringLiteral("reply-then-close"),
+                QByteArray(1, '\x06') + LiveLinkFrame::encode(reply) + LiveLinkFrame::encode(close));
     return ok ? 0 : 1;
 }

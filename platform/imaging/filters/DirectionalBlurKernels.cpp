@@ -16,7 +16,6 @@ using namespace blurstylize;
 namespace {
 
 constexpr int kMaxMotionHalf = 32; // taps -32 ... 32
-constexpr int kMaxMotionTaps = 2 * kMaxMotionHalf + 1;
 constexpr int kCachedMotionMargin = 48; // stages reaching further read their input whole
 // Taps reach 3 deviations each way (99.7 % of the weight; the rest is normalised away).
 constexpr double kMotionReach = 3.0;
