@@ -1,6 +1,6 @@
-// Picture commands, zoom, frames and commits as far as the window needs them now: zooming to
-// the view, redrawing, the selection report, and the frame state at rest. The commands that
-// change the picture do nothing yet.
+// Picture commands, zoom and frames as far as the window needs them now: zooming to the view,
+// redrawing, the selection report, and the frame state at rest. The commands that change the
+// picture do nothing yet.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -66,10 +66,6 @@ void CEWindowController::documentDidRevert()
 
 void CEWindowController::editButton() { }
 
-void CEWindowController::applyButton() { }
-
-void CEWindowController::applyButtonWithUndoOldImage(const PicturePtr&, const PicturePtr&) { }
-
 PicturePtr CEWindowController::renderImage(
     const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes)
 {
@@ -81,10 +77,6 @@ PicturePtr CEWindowController::renderImage(
     const auto* picture = std::get_if<PicturePtr>(&output);
     return picture ? *picture : nullptr;
 }
-
-void CEWindowController::generateButton() { }
-
-void CEWindowController::deselectControls() { }
 
 QPointF CEWindowController::borderOrigin() const
 {

@@ -65,7 +65,9 @@ QVariantList filterSet()
         entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")) };
     if (hasGaussianBlur())
         stylize << entry(QStringLiteral("CIGaussianBlur"), QStringLiteral("Gaussian Blur"));
-    return { category(QStringLiteral("Crop"), { entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255) }),
+    QVariantMap crop = entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255);
+    crop.insert(CIFKey::tag, 1);
+    return { category(QStringLiteral("Crop"), { crop }),
         category(QStringLiteral("Color"),
             { entry(QStringLiteral("CIColorInvert"), QStringLiteral("Color Invert")), group,
                 entry(QStringLiteral("CIVignette"), QStringLiteral("Vignette"), 1), points,
