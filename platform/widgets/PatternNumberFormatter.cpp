@@ -61,8 +61,6 @@ std::optional<double> PatternNumberFormatter::numberFromString(const QString& te
     QString plain = text.trimmed();
     if (plain.isEmpty())
         return std::nullopt;
-    if (!locale_.groupSeparator().isEmpty() && locale_.groupSeparator() != locale_.decimalPoint())
-        plain.remove(locale_.groupSeparator());
     plain.replace(locale_.decimalPoint(), QLatin1String("."));
     if (!negativePrefix_.isEmpty() && negativePrefix_ != QLatin1String("-") && plain.startsWith(negativePrefix_))
         plain.replace(0, negativePrefix_.size(), QLatin1String("-"));

@@ -24,7 +24,7 @@ public:
     // A value that is not finite is written as the zero text.
     QString stringFromNumber(double value) const;
     // The whole text (blanks around it allowed) must be one finite number, written with the
-    // locale's decimal separator or a point, grouping separators allowed; nothing otherwise.
+    // locale's decimal separator or a point and no grouping; nothing otherwise.
     std::optional<double> numberFromString(const QString& text) const;
 
 private:
