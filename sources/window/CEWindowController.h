@@ -310,6 +310,7 @@ private:
     void updateCropControls();
     void updateGeneratorButtons(const QVariantMap& descriptor);
     void updateFixedRows();
+    void deselectEffectList();
     // The filters/generators switch of the picture document and the window.
     void switchToGenerators();
     void switchToFilters();

@@ -130,7 +130,16 @@ void CEWindowController::applyButton()
     setBordersFocus(true);
     applyCurrentFilter();
     hideFilterControls();
-    ui_->tableView->deselectAll();
+    deselectEffectList();
+}
+
+void CEWindowController::deselectEffectList()
+{
+    // The program's own change of the selection reaches no one.
+    CWizardTypeTableView* list = ui_->tableView;
+    list->setDelegate(nullptr);
+    list->deselectAll();
+    list->setDelegate(this);
 }
 
 void CEWindowController::generateButton()
@@ -156,7 +165,7 @@ void CEWindowController::generateButton()
 void CEWindowController::deselectControls()
 {
     CIFFilterName_ = QStringLiteral("Crop");
-    ui_->tableView->deselectAll();
+    deselectEffectList();
     selectTabWithIdentifier(ui_->filterControlsTabView, QStringLiteral("60"));
     ui_->maskImageButton->setChecked(false);
     setPointingMode(pointingNone);
