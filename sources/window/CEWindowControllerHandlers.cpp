@@ -72,6 +72,9 @@ void CEWindowController::connectPanelActions()
     });
     for (QCheckBox* box : { ui_->useBackColorButton1, ui_->useBackColorButton2 })
         connect(box, &QCheckBox::clicked, this, [this, box] { useBackColorButton(box); });
+    connect(ui_->applyButton, &QPushButton::clicked, this, [this] { applyButton(); });
+    for (QPushButton* render : { ui_->generateButton, ui_->generateButton2 })
+        connect(render, &QPushButton::clicked, this, [this] { generateButton(); });
     // The crop pop-up's items carry the proportion tags the refresh selects by.
     const std::pair<const char*, int> ratios[]
         = { { "Free", 0 }, { "1:1", 1 }, { "2:1", 2 }, { "4:3", 3 }, { "16:9", 4 }, { "16:10", 5 } };
