@@ -194,6 +194,8 @@ public:
     // The user's edits of the panel's controls; `sender` is the control edited.
     void changeFilterDecimalControl(QObject* sender);
     void changeFilterVectorControl(QObject* sender);
+    void changeFilterTransformControl(QObject* sender);
+    void changeFilterOffsetControl(QObject* sender);
     void changeFilterPopUpControl(QComboBox* sender);
     void changeFilterFromPopUpControl(QComboBox* sender);
     void changeFilterColorSchemeControl(QComboBox* sender);
@@ -310,6 +312,7 @@ private:
     void updateCropControls();
     void updateGeneratorButtons(const QVariantMap& descriptor);
     void updateFixedRows();
+    void updateGeneratedControls();
     void deselectEffectList();
     // The filters/generators switch of the picture document and the window.
     void switchToGenerators();

@@ -124,10 +124,12 @@ void CEWindowController::correctToolTips()
 }
 
 void CEWindowController::updateFilterControls(
-    const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions)
+    const QString& identifier, const QStringList& passedKeys, const QVariantMap& passedDescriptions)
 {
     if (identifier.isEmpty())
         return;
+    QStringList inputKeys = passedKeys;
+    QVariantMap attributeDescriptions = passedDescriptions;
     ColorPanel& colorPanel = ColorPanel::sharedColorPanel();
     if (colorPanel.isVisible())
         colorPanel.close();
@@ -175,12 +177,28 @@ void CEWindowController::updateFilterControls(
         selectFilterControlsWithTag(0);
     }
     isMultiPoints_ = descriptor && descriptor->value(CIFKey::multiPoints).toString() == QLatin1String("YES");
+    // A group pop-up that put back the group's remembered member makes that member current:
+    // its own inputs are seeded, not those of the member asked for.
+    const QString wanted = identifier;
+    if (descriptor && !CIFFilterName_.isEmpty() && CIFFilterName_ != wanted
+        && descriptor->value(CIFKey::tag).toInt() != 1 && CIFFilterName_ != QLatin1String("Crop")) {
+        const QVariantMap member = CIFPlugInInstance_->CIFDescriptorForFilterNameWithGroups(CIFFilterName_)
+                                       .value_or(QVariantMap());
+        if (!member.isEmpty() && member.value(CIFKey::tag) == descriptor->value(CIFKey::tag)) {
+            inputKeys = CIFPlugInInstance_->CIFQueryInputKeysForFilter(CIFFilterName_).value_or(QStringList());
+            attributeDescriptions
+                = CIFPlugInInstance_->CIFQueryAttributesForFilter(CIFFilterName_).value_or(QVariantMap());
+            if (!inputKeys.isEmpty() && !CIFAttributes_)
+                CIFAttributes_ = std::make_shared<CIFAttributes>();
+        }
+    }
 
     // What the effect was last used with.
+    const QString current = CIFFilterName_.isEmpty() ? identifier : CIFFilterName_;
     QVariantMap remembered;
-    if (const CIFAttributesPtr last = rememberedAttributes(identifier))
+    if (const CIFAttributesPtr last = rememberedAttributes(current))
         remembered = *last;
-    else if (const QVariant entry = globaLastEditedFilterParams_.value(identifier);
+    else if (const QVariant entry = globaLastEditedFilterParams_.value(current);
              entry.metaType() == QMetaType::fromType<QVariantMap>())
         remembered = entry.toMap();
 

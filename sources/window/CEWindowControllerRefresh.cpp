@@ -12,6 +12,10 @@
 #include "IImageEditorView.h"
 #include "PanelLayout.h"
 
+#include "AffineTransformRecord.h"
+#include "DrawingAdditions.h"
+
+#include "imaging/CIColor.h"
 #include "imaging/CIVector.h"
 #include "widgets/ColorWell.h"
 #include "widgets/DoubleSlider.h"
@@ -41,6 +45,29 @@ std::optional<double> numberOf(const QVariant& value)
     default:
         return std::nullopt;
     }
+}
+
+// Component `index` of a vector, a list of numbers or a point value.
+std::optional<double> componentOf(const QVariant& value, int index)
+{
+    if (value.metaType() == QMetaType::fromType<CIVector>())
+        return value.value<CIVector>().valueAtIndex(index);
+    if (value.metaType() == QMetaType::fromType<QPointF>())
+        return index == 0 ? value.toPointF().x() : value.toPointF().y();
+    if (value.metaType() == QMetaType::fromType<QVariantList>())
+        return value.toList().value(index).toDouble();
+    return std::nullopt;
+}
+
+void showNumber(QWidget* control, double value)
+{
+    const QSignalBlocker blocker(control);
+    if (auto* slider = qobject_cast<DoubleSlider*>(control))
+        slider->setDoubleValue(value);
+    else if (auto* stepper = qobject_cast<Stepper*>(control))
+        stepper->setDoubleValue(value);
+    else if (auto* field = qobject_cast<FormattedNumberField*>(control))
+        field->setDoubleValue(value);
 }
 
 bool listHasSelection(const CWizardTypeTableView* list)
@@ -84,9 +111,7 @@ void CEWindowController::updateControls()
     if (!CIFAttributes_)
         return;
     if (descriptor.value(CIFKey::tag).toInt() == 50 || photoEffectType_ == photoEffectQuartzCompositions) {
-        // The built controls of the generated panel take their values as they are built.
-        for (QWidget* child : ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->setEnabled(true);
+        updateGeneratedControls();
         return;
     }
     if (!CIFFilterName_.startsWith(QLatin1String("GLIF_")))
@@ -174,5 +199,70 @@ void CEWindowController::updateFixedRows()
         }
         for (ColorWell* well : controlsColorWell_)
             well->setEnabled(true);
+    }
+}
+
+void CEWindowController::updateGeneratedControls()
+{
+    const QVariantMap descriptions
+        = CIFPlugInInstance_->CIFQueryAttributesForFilter(CIFFilterName_).value_or(QVariantMap());
+    const QSizeF size = srcImage_ ? srcImage_->size() : QSizeF();
+    const std::optional<QVariantMap> documentDefaults
+        = CIFPlugInInstance_->CIFDefaultParametersForFilterName(CIFFilterName_, size);
+    for (QWidget* child : ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->setEnabled(true);
+        if (auto* well = qobject_cast<ColorWell*>(child)) {
+            const QVariant color
+                = CIFAttributes_->value(colorsRepObjects_.value(child->property("tag").toString()).toString());
+            // A colour the user chose is already in the well.
+            if (color.metaType() == QMetaType::fromType<CIColor>())
+                well->setColor(color.value<CIColor>().toQColor());
+            continue;
+        }
+        if (!qobject_cast<DoubleSlider*>(child) && !qobject_cast<Stepper*>(child)
+            && !qobject_cast<FormattedNumberField*>(child))
+            continue;
+        const QVariant key = child->property("representedObject");
+        if (key.metaType() == QMetaType::fromType<QString>()) {
+            if (const std::optional<double> number = numberOf(CIFAttributes_->value(key.toString())))
+                showNumber(child, *number);
+            continue;
+        }
+        const QVariantList parts = key.toList();
+        if (parts.size() != 2)
+            continue;
+        const QString input = parts[0].toString();
+        const QVariantMap attribute = descriptions.value(input).toMap();
+        const QString type = attribute.value(QStringLiteral("CIAttributeType")).toString();
+        if (type == QLatin1String("CIAttributeTypePosition") || type == QLatin1String("CIAttributeTypePosition3")) {
+            QVariant value = CIFAttributes_->value(input);
+            if (!value.isValid() && type == QLatin1String("CIAttributeTypePosition"))
+                value = documentDefaults ? documentDefaults->value(input, QVariant::fromValue(CIVector { 0, 0 }))
+                                         : attribute.value(QStringLiteral("CIAttributeDefault"));
+            else if (!value.isValid())
+                value = documentDefaults && documentDefaults->contains(input)
+                    ? documentDefaults->value(input)
+                    : attribute.value(QStringLiteral("CIAttributeDefault"));
+            const int index = parts[1].toInt();
+            const int component = type == QLatin1String("CIAttributeTypePosition") ? (index == 0 ? 0 : 1) : index;
+            if (const std::optional<double> shown = componentOf(value, component))
+                showNumber(child, *shown);
+        } else if (input == QLatin1String("inputTransform")) {
+            const QVariant stored = CIFAttributes_->value(input);
+            double fields[6] = {};
+            transform_to_standard_fields(stored, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
+            const QString part = parts[1].toString();
+            const QPointF centre = stored.metaType() == QMetaType::fromType<QTransform>()
+                ? LMAdditional::centerForImageSize(stored.value<QTransform>(), size)
+                : QPointF();
+            const QStringList names { QStringLiteral("scale"), QStringLiteral("angle"), QStringLiteral("stretch"),
+                QStringLiteral("skew") };
+            if (part == QLatin1String("tX"))
+                showNumber(child, centre.x());
+            else if (part == QLatin1String("tY"))
+                showNumber(child, centre.y());
+            else if (names.contains(part))
+                showNumber(child, fields[names.indexOf(part)]);
+        }
     }
 }

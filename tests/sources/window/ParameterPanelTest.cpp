@@ -372,4 +372,94 @@ TEST_F(ParameterPanelTest, EditsOfTheThreeSlowGeneratorsRunThemTwice)
     EXPECT_EQ(controller->attributes()->value(QStringLiteral("GLIFSmoothness")).toDouble(), 3);
 }
 
+TEST_F(ParameterPanelTest, AGroupPopUpThatPutsBackTheRememberedMemberSeedsThatMembersInputs)
+{
+    choose(QStringLiteral("Adjust"));
+    ASSERT_EQ(controller->groupName(), QStringLiteral("Adjust"));
+    EXPECT_EQ(shownTab(), QStringLiteral("30"));
+    controller->rememberParameters(QStringLiteral("Adjust"),
+        QVariantMap { { CEWindowController::groupFilterNameKey, QStringLiteral("CIExposureAdjust") } });
+    controller->selectFilterWithIdentifier(QStringLiteral("CIColorPosterize"));
+    EXPECT_EQ(controller->filterName(), QStringLiteral("CIExposureAdjust"));
+    EXPECT_EQ(ui->filtersGroupPopUpButton30->currentText(), QStringLiteral("Exposure"));
+    EXPECT_TRUE(controller->attributes()->contains(QStringLiteral("inputEV")));
+    EXPECT_FALSE(controller->attributes()->contains(QStringLiteral("inputLevels")));
+    EXPECT_EQ(ui->slider1in30->property("representedObject").toString(), QStringLiteral("inputEV"));
+}
+
+TEST_F(ParameterPanelTest, TransformFieldsMoveTheCentreOrTurnAboutIt)
+{
+    choose(QStringLiteral("CIVignette"));
+    const QSizeF size = controller->srcImage()->size();
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    FormattedNumberField field;
+    field.setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
+    field.setText(QString::number(centre.x() - 100));
+    controller->changeFilterTransformControl(&field);
+    QTransform transform = parameter(QStringLiteral("inputTransform")).value<QTransform>();
+    EXPECT_EQ(transform.map(centre), centre - QPointF(100, 0));
+    EXPECT_DOUBLE_EQ(transform.m11(), 1); // from the identity, not from a flattening transform
+
+    field.setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("angle") });
+    field.setText(QString::number(M_PI / 2, 'g', 12));
+    controller->changeFilterTransformControl(&field);
+    transform = parameter(QStringLiteral("inputTransform")).value<QTransform>();
+    const QPointF moved = transform.map(centre);
+    EXPECT_NEAR(moved.x(), centre.x() - 100, 1e-6); // the transformed centre stays
+    EXPECT_NEAR(moved.y(), centre.y(), 1e-6);
+    EXPECT_NEAR(transform.m11(), 0, 1e-9);
+    EXPECT_NEAR(std::abs(transform.m12()), 1, 1e-9);
+}
+
+TEST_F(ParameterPanelTest, GeneratedControlsKeepTheirSiblingsInStepAndFollowTheParameters)
+{
+    choose(QStringLiteral("CIVignetteEffect"));
+    EXPECT_EQ(shownTab(), QStringLiteral("50"));
+    QWidget* panel = ui->filterGeneratedControlsView;
+    const QVariantList radius { QStringLiteral("inputOffset"), QStringLiteral("radius") };
+    const QVariantList angle { QStringLiteral("inputOffset"), QStringLiteral("angle") };
+    auto* radiusField = new FormattedNumberField(panel);
+    auto* radiusSlider = new DoubleSlider(panel);
+    auto* radiusStepper = new Stepper(panel);
+    auto* angleField = new FormattedNumberField(panel);
+    radiusSlider->setMaxValue(100);
+    radiusStepper->setMaxValue(100);
+    for (QWidget* control : std::initializer_list<QWidget*> { radiusField, radiusSlider, radiusStepper })
+        control->setProperty("representedObject", radius);
+    angleField->setProperty("representedObject", angle);
+
+    controller->attributes()->insert(QStringLiteral("inputOffset"), QVariant::fromValue(CIVector { 0, 0 }));
+    radiusField->setText(QStringLiteral("5"));
+    controller->changeFilterOffsetControl(radiusField);
+    EXPECT_EQ(parameter(QStringLiteral("inputOffset")).value<CIVector>(), (CIVector { 5, 0 }));
+    EXPECT_DOUBLE_EQ(radiusSlider->doubleValue(), 5);
+    EXPECT_DOUBLE_EQ(radiusStepper->doubleValue(), 5);
+    angleField->setText(QString::number(M_PI / 2, 'g', 12));
+    controller->changeFilterOffsetControl(angleField);
+    const CIVector offset = parameter(QStringLiteral("inputOffset")).value<CIVector>();
+    EXPECT_NEAR(offset.X(), 0, 1e-9);
+    EXPECT_NEAR(offset.Y(), 5, 1e-9);
+
+    // The refresh shows a centre's components, a number and a transform's centre.
+    auto* x = new FormattedNumberField(panel);
+    auto* y = new FormattedNumberField(panel);
+    auto* number = new FormattedNumberField(panel);
+    auto* tX = new FormattedNumberField(panel);
+    x->setProperty("representedObject", QVariantList { QStringLiteral("inputCenter"), 0 });
+    y->setProperty("representedObject", QVariantList { QStringLiteral("inputCenter"), 1 });
+    number->setProperty("representedObject", QStringLiteral("inputRadius"));
+    tX->setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
+    controller->attributes()->insert(QStringLiteral("inputCenter"), QVariant::fromValue(CIVector { 120, 80 }));
+    controller->attributes()->insert(QStringLiteral("inputRadius"), 42.0);
+    controller->updateControls();
+    EXPECT_EQ(x->text(), QStringLiteral("120"));
+    EXPECT_EQ(y->text(), QStringLiteral("80"));
+    EXPECT_EQ(number->text(), QStringLiteral("42"));
+    EXPECT_EQ(tX->text(), QStringLiteral("0")); // no transform stored
+    controller->attributes()->insert(
+        QStringLiteral("inputTransform"), QVariant::fromValue(QTransform::fromTranslate(10, 0)));
+    controller->updateControls();
+    EXPECT_EQ(tX->text(), QString::number(controller->srcImage()->size().width() / 2 + 10));
+}
+
 } // namespace

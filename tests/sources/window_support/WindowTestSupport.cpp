@@ -61,8 +61,18 @@ QVariantList filterSet()
             entry(QStringLiteral("CIColorMonochrome"), QStringLiteral("Monochrome")) });
     QVariantMap points = entry(QStringLiteral("LMTestWindowPoints"), QStringLiteral("Points"));
     points.insert(CIFKey::multiPoints, QStringLiteral("YES"));
+    QVariantMap adjust = entry(QStringLiteral("Adjust"), QStringLiteral("Adjust"));
+    adjust.insert(CIFKey::tag, 33);
+    adjust.insert(CIFKey::groupTag, 2);
+    QVariantMap posterize = entry(QStringLiteral("CIColorPosterize"), QStringLiteral("Posterize"));
+    posterize.insert(CIFKey::tag, 33);
+    QVariantMap exposure = entry(QStringLiteral("CIExposureAdjust"), QStringLiteral("Exposure"));
+    exposure.insert(CIFKey::tag, 33);
+    adjust.insert(CIFKey::descList, QVariantList { posterize, exposure });
+    QVariantMap vignetteEffect = entry(QStringLiteral("CIVignetteEffect"), QStringLiteral("Vignette Effect"), 1);
+    vignetteEffect.insert(CIFKey::tag, 50);
     QVariantList stylize { entry(QStringLiteral("CIThermal"), QStringLiteral("Thermal")),
-        entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")) };
+        entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")), adjust, vignetteEffect };
     if (hasGaussianBlur())
         stylize << entry(QStringLiteral("CIGaussianBlur"), QStringLiteral("Gaussian Blur"));
     QVariantMap crop = entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255);
