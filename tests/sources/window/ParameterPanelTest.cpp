@@ -462,4 +462,32 @@ TEST_F(ParameterPanelTest, GeneratedControlsKeepTheirSiblingsInStepAndFollowTheP
     EXPECT_EQ(tX->text(), QString::number(controller->srcImage()->size().width() / 2 + 10));
 }
 
+TEST_F(ParameterPanelTest, SizeDependentValuesAreForgottenAndComeBackForTheNewSize)
+{
+    // The defaults list gives the radius as 40 % of the picture's smaller side.
+    choose(QStringLiteral("CIVignetteEffect"));
+    const double smaller = std::min(controller->srcImage()->size().width(), controller->srcImage()->size().height());
+    EXPECT_NEAR(parameter(QStringLiteral("inputRadius")).toDouble(), 0.4 * smaller, 1e-3);
+    controller->attributes()->insert(QStringLiteral("inputRadius"), 99.0);
+    controller->attributes()->insert(QStringLiteral("inputIntensity"), 0.25);
+    controller->rememberParameters(QStringLiteral("Crop"), QRectF(1, 2, 3, 4));
+
+    controller->clearFilterAttributeChanges();
+    const CIFAttributesPtr remembered = controller->rememberedAttributes(QStringLiteral("CIVignetteEffect"));
+    ASSERT_TRUE(remembered);
+    EXPECT_FALSE(remembered->contains(QStringLiteral("inputRadius")));
+    EXPECT_FALSE(remembered->contains(QStringLiteral("inputCenter")));
+    EXPECT_EQ(remembered->value(QStringLiteral("inputIntensity")).toDouble(), 0.25);
+    EXPECT_EQ(controller->rememberedParameters(QStringLiteral("Crop")).toRectF(), QRectF(1, 2, 3, 4));
+
+    // A smaller picture: the radius starts from the defaults list again, the rest as left.
+    const PicturePtr small = filledPicture(QSize(200, 100), Qt::gray);
+    document->setImage(small);
+    controller->setImage(small);
+    choose(QStringLiteral("CIColorInvert"));
+    choose(QStringLiteral("CIVignetteEffect"));
+    EXPECT_NEAR(parameter(QStringLiteral("inputRadius")).toDouble(), 40, 1e-3);
+    EXPECT_EQ(parameter(QStringLiteral("inputIntensity")).toDouble(), 0.25);
+}
+
 } // namespace
