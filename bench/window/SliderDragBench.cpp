@@ -51,8 +51,8 @@ QString filterName()
 
 QVariantList catalogue()
 {
-    const QVariantMap entry { { CIFKey::filterIdentifier, filterName() }, { CIFKey::filterName, filterName() },
-        { CIFKey::filterStyle, 0 }, { CIFKey::tag, 0 } };
+    const QVariantMap entry { { CIFKey::filterIdentifier, filterName() },
+        { CIFKey::filterName, filterName() }, { CIFKey::filterStyle, 0 }, { CIFKey::tag, 0 } };
     return { QVariantMap { { CIFKey::categoryName, QStringLiteral("Filters") },
         { CIFKey::filterList, QVariantList { entry } } } };
 }
@@ -102,9 +102,11 @@ void BM_SliderDrag(benchmark::State& state)
     document.setImage(picture);
     document.setReserveImage(picture);
     auto engine = std::make_unique<CIFMain>(catalogue(),
-        GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString), std::make_unique<GLIFGeneratorFactory>());
+        GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
+        std::make_unique<GLIFGeneratorFactory>());
     CIFMain* engineRef = engine.get();
-    auto owned = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
+    auto owned
+        = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
     CEWindowController& controller = *owned;
     document.addWindowController(std::move(owned));
     controller.mainWindow()->resize(1180, 760);
@@ -125,7 +127,8 @@ void BM_SliderDrag(benchmark::State& state)
     std::vector<double> engineTimes;
     CIFAttributes parameters = *controller.attributes();
     for (int i = 0; i < 20; ++i) {
-        parameters.insert(key, slider->minValue() + (slider->maxValue() - slider->minValue()) * (i % 10) / 10.0);
+        parameters.insert(
+            key, slider->minValue() + (slider->maxValue() - slider->minValue()) * (i % 10) / 10.0);
         QElapsedTimer timer;
         timer.start();
         const CIFApplyResult result = engineRef->CIFApplyFilter(

@@ -75,7 +75,8 @@ void ColorWell::paintEvent(QPaintEvent*)
         painter.fillRect(swatch, Qt::white);
         const int cell = 4;
         for (int y = swatch.top(); y <= swatch.bottom(); y += cell)
-            for (int x = swatch.left() + ((y - swatch.top()) / cell % 2) * cell; x <= swatch.right(); x += 2 * cell)
+            for (int x = swatch.left() + ((y - swatch.top()) / cell % 2) * cell; x <= swatch.right();
+                 x += 2 * cell)
                 painter.fillRect(QRect(x, y, cell, cell).intersected(swatch), QColor(204, 204, 204));
     }
     painter.fillRect(swatch, isEnabled() ? color_ : color_.lighter(130));

@@ -62,7 +62,8 @@ std::optional<double> PatternNumberFormatter::numberFromString(const QString& te
     if (plain.isEmpty())
         return std::nullopt;
     plain.replace(locale_.decimalPoint(), QLatin1String("."));
-    if (!negativePrefix_.isEmpty() && negativePrefix_ != QLatin1String("-") && plain.startsWith(negativePrefix_))
+    if (!negativePrefix_.isEmpty() && negativePrefix_ != QLatin1String("-")
+        && plain.startsWith(negativePrefix_))
         plain.replace(0, negativePrefix_.size(), QLatin1String("-"));
     // Only digits, one point, a sign and an exponent: "nan", "inf" and "0x10" are no numbers.
     for (const QChar c : plain)

@@ -13,8 +13,8 @@
 // Digits follow the locale's decimal separator and use no grouping.
 class PatternNumberFormatter {
 public:
-    explicit PatternNumberFormatter(const QString& pattern = QStringLiteral("#0.##;0;-#0.##"),
-        const QLocale& locale = QLocale());
+    explicit PatternNumberFormatter(
+        const QString& pattern = QStringLiteral("#0.##;0;-#0.##"), const QLocale& locale = QLocale());
 
     QString pattern() const { return pattern_; }
     int minimumIntegerDigits() const { return minInteger_; }

@@ -91,6 +91,7 @@ void Stepper::paintEvent(QPaintEvent*)
         arrow.lineTo(c.x() + w, c.y() + h / 2);
         arrow.lineTo(c.x(), c.y() - h / 2);
         arrow.closeSubpath();
-        painter.fillPath(arrow, colors.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.fillPath(
+            arrow, colors.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     }
 }

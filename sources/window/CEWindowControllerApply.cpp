@@ -55,7 +55,8 @@ void CEWindowController::applyButtonWithUndoOldImage(const PicturePtr& oldImage,
     if (!document_)
         return;
     if (UndoManager* undo = document_->undoManager())
-        undo->registerUndo(this, [this, oldImage, newImage] { applyButtonWithUndoOldImage(newImage, oldImage); });
+        undo->registerUndo(
+            this, [this, oldImage, newImage] { applyButtonWithUndoOldImage(newImage, oldImage); });
     CIFFilterName_.clear();
     document_->setImage(newImage);
     setSrcImage(newImage);
@@ -91,10 +92,9 @@ void CEWindowController::applyButton()
             if (document_->maskIsFrame()) {
                 const QPointF origin = borderOrigin();
                 const double scale = normalBorderMagnifyFactor();
-                rect = scale > 0 && std::isfinite(scale)
-                    ? QRectF((rect.x() - origin.x()) / scale, (rect.y() - origin.y()) / scale,
-                          rect.width() / scale, rect.height() / scale)
-                    : QRectF();
+                rect = scale > 0 && std::isfinite(scale) ? QRectF((rect.x() - origin.x()) / scale,
+                           (rect.y() - origin.y()) / scale, rect.width() / scale, rect.height() / scale)
+                                                         : QRectF();
             }
             if (const PicturePtr cropped = croppedPicture(picture, rect)) {
                 commit(cropped, tr("apply crop"));
@@ -121,7 +121,8 @@ void CEWindowController::applyButton()
         if (result && *result)
             commit(*result, CIFPlugInInstance_->localizedString(name.isEmpty() ? CIFFilterName_ : name));
         else
-            qWarning().noquote() << QStringLiteral("%1: the filter gave no picture; nothing applied").arg(CIFFilterName_);
+            qWarning().noquote()
+                << QStringLiteral("%1: the filter gave no picture; nothing applied").arg(CIFFilterName_);
     }
 
     CIFFilterName_.clear();

@@ -47,8 +47,8 @@ QTransform aboutCentre(const QTransform& linear, const QPointF& centre, const QS
 {
     const QTransform plain(linear.m11(), linear.m12(), linear.m21(), linear.m22(), 0, 0);
     const QPointF mapped = plain.map(QPointF(size.width() / 2, size.height() / 2));
-    return QTransform(plain.m11(), plain.m12(), plain.m21(), plain.m22(), centre.x() - mapped.x(),
-        centre.y() - mapped.y());
+    return QTransform(
+        plain.m11(), plain.m12(), plain.m21(), plain.m22(), centre.x() - mapped.x(), centre.y() - mapped.y());
 }
 
 } // namespace
@@ -69,7 +69,8 @@ void CEWindowController::changeFilterTransformControl(QObject* sender)
     const QTransform transform
         = stored.metaType() == QMetaType::fromType<QTransform>() ? stored.value<QTransform>() : QTransform();
     double fields[6] = {};
-    transform_to_standard_fields(transform, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
+    transform_to_standard_fields(
+        transform, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
     const QSizeF size = srcImage_ ? srcImage_->size() : QSizeF();
     QPointF centre = LMAdditional::centerForImageSize(transform, size);
 
@@ -84,8 +85,8 @@ void CEWindowController::changeFilterTransformControl(QObject* sender)
         if (index >= 0)
             fields[index] = *value;
         result = aboutCentre(
-            standard_fields_to_transform(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]), centre,
-            size);
+            standard_fields_to_transform(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]),
+            centre, size);
     }
     CIFAttributes_->insert(input, QVariant::fromValue(result));
     bHideFilterEffect_ = false;
@@ -118,7 +119,8 @@ void CEWindowController::changeFilterOffsetControl(QObject* sender)
         remembered->insert(input, offset);
 
     // The other controls of the same part show the new value at once.
-    for (QWidget* child : ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+        ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child == sender || child->property("representedObject").toList() != key)
             continue;
         if (qobject_cast<DoubleSlider*>(child) || qobject_cast<Stepper*>(child)

@@ -57,12 +57,15 @@ void CEWindowController::connectPanelActions()
             connect(slider, &DoubleSlider::edited, this, [this, slider] { scheduleDecimalChange(slider); });
     for (const auto& fields : std::as_const(controlsDecimalTextField_))
         for (FormattedNumberField* field : fields)
-            connect(field, &FormattedNumberField::edited, this, [this, field] { changeFilterDecimalControl(field); });
+            connect(field, &FormattedNumberField::edited, this,
+                [this, field] { changeFilterDecimalControl(field); });
     for (const auto& steppers : std::as_const(controlsDecimalStepper_))
         for (Stepper* stepper : steppers)
-            connect(stepper, &Stepper::edited, this, [this, stepper] { changeFilterDecimalControl(stepper); });
+            connect(
+                stepper, &Stepper::edited, this, [this, stepper] { changeFilterDecimalControl(stepper); });
     for (FormattedNumberField* field : { ui_->textFieldXin31, ui_->textFieldYin31 })
-        connect(field, &FormattedNumberField::edited, this, [this, field] { changeFilterVectorControl(field); });
+        connect(
+            field, &FormattedNumberField::edited, this, [this, field] { changeFilterVectorControl(field); });
     for (QComboBox* popUp :
         { ui_->filtersGroupPopUpButton30, ui_->filtersGroupPopUpButton31, ui_->filtersGroupPopUpButton70 })
         connect(popUp, &QComboBox::activated, this, [this, popUp] { changeFilterFromPopUpControl(popUp); });
@@ -164,8 +167,8 @@ void CEWindowController::changeFilterVectorControl(QObject* sender)
         (component == 0 ? point.rx() : point.ry()) = *number;
         value = QVariant::fromValue(point);
     } else {
-        value = QVariant::fromValue(
-            CIFPlugInInstance_->CIFMergeCIVectorWithComponentNum(component, static_cast<float>(*number), vector));
+        value = QVariant::fromValue(CIFPlugInInstance_->CIFMergeCIVectorWithComponentNum(
+            component, static_cast<float>(*number), vector));
     }
     if (CIFAttributes_) {
         CIFAttributes_->insert(input, value);
@@ -235,7 +238,9 @@ void CEWindowController::changeColor(const QColor& color)
             chosen = well;
             break;
         }
-        if (!active && colorsRepObjects_.value(well->property("tag").toString()).toString() == QLatin1String("inputColor")) {
+        if (!active
+            && colorsRepObjects_.value(well->property("tag").toString()).toString()
+                == QLatin1String("inputColor")) {
             chosen = well;
             break;
         }

@@ -185,7 +185,8 @@ void CEWindowController::updateFilterControls(
         const QVariantMap member = CIFPlugInInstance_->CIFDescriptorForFilterNameWithGroups(CIFFilterName_)
                                        .value_or(QVariantMap());
         if (!member.isEmpty() && member.value(CIFKey::tag) == descriptor->value(CIFKey::tag)) {
-            inputKeys = CIFPlugInInstance_->CIFQueryInputKeysForFilter(CIFFilterName_).value_or(QStringList());
+            inputKeys
+                = CIFPlugInInstance_->CIFQueryInputKeysForFilter(CIFFilterName_).value_or(QStringList());
             attributeDescriptions
                 = CIFPlugInInstance_->CIFQueryAttributesForFilter(CIFFilterName_).value_or(QVariantMap());
             if (!inputKeys.isEmpty() && !CIFAttributes_)
@@ -221,7 +222,8 @@ void CEWindowController::updateFilterControls(
     const QSizeF size = srcImage_ ? srcImage_->size() : QSizeF();
     for (const auto& [key, share] : { std::pair { QStringLiteral("inputPoint0"), 0.15 },
              std::pair { QStringLiteral("inputPoint1"), 0.85 } }) {
-        const QString type = attributeDescriptions.value(key).toMap().value(QStringLiteral("CIAttributeType")).toString();
+        const QString type
+            = attributeDescriptions.value(key).toMap().value(QStringLiteral("CIAttributeType")).toString();
         if (inputKeys.contains(key) && type != QLatin1String("CIAttributeTypeOffset"))
             store(key, QVariant::fromValue(CIVector { share * size.width(), share * size.height() }));
     }
@@ -237,8 +239,8 @@ void CEWindowController::updateFilterControls(
         correctToolTips();
         return;
     }
-    seedFixedRows(inputKeys, attributeDescriptions, remembered, documentDefaults,
-        descriptor.value_or(QVariantMap()));
+    seedFixedRows(
+        inputKeys, attributeDescriptions, remembered, documentDefaults, descriptor.value_or(QVariantMap()));
     if (descriptor && descriptor->value(CIFKey::tag).toInt() == 50) {
         for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
             store(it.key(), it.value());
@@ -285,8 +287,8 @@ void CEWindowController::seedFixedRows(const QStringList& inputKeys, const QVari
             const QString toolTip = attribute.value(QStringLiteral("CIAttributeName")).toString();
             if (QLabel* label = rowControl(labels, row)) {
                 const QString name = attribute.value(QStringLiteral("CIAttributeDisplayName")).toString();
-                label->setText(CIFPlugInInstance_->localizedString(name.isEmpty() ? key : name)
-                    + QStringLiteral(":"));
+                label->setText(
+                    CIFPlugInInstance_->localizedString(name.isEmpty() ? key : name) + QStringLiteral(":"));
                 label->setEnabled(true);
                 label->show();
             }
@@ -344,8 +346,10 @@ void CEWindowController::seedFixedRows(const QStringList& inputKeys, const QVari
             const QVariant value
                 = seededVector(attribute, documentDefaults.value(key), remembered.value(key), polar);
             if (key == QLatin1String("inputCenter")) {
-                ui_->textFieldXin31->setProperty(kRepresentedObject.toUtf8().constData(), QVariantList { key, 0 });
-                ui_->textFieldYin31->setProperty(kRepresentedObject.toUtf8().constData(), QVariantList { key, 1 });
+                ui_->textFieldXin31->setProperty(
+                    kRepresentedObject.toUtf8().constData(), QVariantList { key, 0 });
+                ui_->textFieldYin31->setProperty(
+                    kRepresentedObject.toUtf8().constData(), QVariantList { key, 1 });
             }
             store(key, value);
         } else if (kind == QLatin1String("NSAffineTransform")) {
@@ -378,9 +382,8 @@ void CEWindowController::seedFixedRows(const QStringList& inputKeys, const QVari
 void CEWindowController::clearFilterAttributeChanges()
 {
     for (auto it = globaLastEditedFilterParams_.begin(); it != globaLastEditedFilterParams_.end(); ++it) {
-        const CIFAttributesPtr entry = it.value().canConvert<CIFAttributesPtr>()
-            ? it.value().value<CIFAttributesPtr>()
-            : nullptr;
+        const CIFAttributesPtr entry
+            = it.value().canConvert<CIFAttributesPtr>() ? it.value().value<CIFAttributesPtr>() : nullptr;
         if (entry) {
             for (const QString& key : entry->keys())
                 if (CIFPlugInInstance_->sizeDependentParameter(key, it.key()))
@@ -455,7 +458,8 @@ void CEWindowController::updateGLIFControls(
     if (!CIFAttributes_) {
         CIFAttributes_ = std::make_shared<CIFAttributes>();
         for (const QString& key : inputKeys) {
-            const QVariant value = attributeDescriptions.value(key).toMap().value(QStringLiteral("GLIFDefValue"));
+            const QVariant value
+                = attributeDescriptions.value(key).toMap().value(QStringLiteral("GLIFDefValue"));
             if (value.isValid())
                 CIFAttributes_->insert(key, value);
         }

@@ -190,7 +190,8 @@ void CEWindowController::updateFixedRows()
                     stepper->setDoubleValue(*number);
                     stepper->setEnabled(true);
                 }
-        } else if (key == QLatin1String("inputCenter") && it.value().metaType() == QMetaType::fromType<CIVector>()) {
+        } else if (key == QLatin1String("inputCenter")
+            && it.value().metaType() == QMetaType::fromType<CIVector>()) {
             const CIVector center = it.value().value<CIVector>();
             const QSignalBlocker blockX(ui_->textFieldXin31);
             const QSignalBlocker blockY(ui_->textFieldYin31);
@@ -209,11 +210,12 @@ void CEWindowController::updateGeneratedControls()
     const QSizeF size = srcImage_ ? srcImage_->size() : QSizeF();
     const std::optional<QVariantMap> documentDefaults
         = CIFPlugInInstance_->CIFDefaultParametersForFilterName(CIFFilterName_, size);
-    for (QWidget* child : ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+        ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->setEnabled(true);
         if (auto* well = qobject_cast<ColorWell*>(child)) {
-            const QVariant color
-                = CIFAttributes_->value(colorsRepObjects_.value(child->property("tag").toString()).toString());
+            const QVariant color = CIFAttributes_->value(
+                colorsRepObjects_.value(child->property("tag").toString()).toString());
             // A colour the user chose is already in the well.
             if (color.metaType() == QMetaType::fromType<CIColor>())
                 well->setColor(color.value<CIColor>().toQColor());
@@ -234,29 +236,33 @@ void CEWindowController::updateGeneratedControls()
         const QString input = parts[0].toString();
         const QVariantMap attribute = descriptions.value(input).toMap();
         const QString type = attribute.value(QStringLiteral("CIAttributeType")).toString();
-        if (type == QLatin1String("CIAttributeTypePosition") || type == QLatin1String("CIAttributeTypePosition3")) {
+        if (type == QLatin1String("CIAttributeTypePosition")
+            || type == QLatin1String("CIAttributeTypePosition3")) {
             QVariant value = CIFAttributes_->value(input);
             if (!value.isValid() && type == QLatin1String("CIAttributeTypePosition"))
-                value = documentDefaults ? documentDefaults->value(input, QVariant::fromValue(CIVector { 0, 0 }))
-                                         : attribute.value(QStringLiteral("CIAttributeDefault"));
+                value = documentDefaults
+                    ? documentDefaults->value(input, QVariant::fromValue(CIVector { 0, 0 }))
+                    : attribute.value(QStringLiteral("CIAttributeDefault"));
             else if (!value.isValid())
                 value = documentDefaults && documentDefaults->contains(input)
                     ? documentDefaults->value(input)
                     : attribute.value(QStringLiteral("CIAttributeDefault"));
             const int index = parts[1].toInt();
-            const int component = type == QLatin1String("CIAttributeTypePosition") ? (index == 0 ? 0 : 1) : index;
+            const int component
+                = type == QLatin1String("CIAttributeTypePosition") ? (index == 0 ? 0 : 1) : index;
             if (const std::optional<double> shown = componentOf(value, component))
                 showNumber(child, *shown);
         } else if (input == QLatin1String("inputTransform")) {
             const QVariant stored = CIFAttributes_->value(input);
             double fields[6] = {};
-            transform_to_standard_fields(stored, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
+            transform_to_standard_fields(
+                stored, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
             const QString part = parts[1].toString();
             const QPointF centre = stored.metaType() == QMetaType::fromType<QTransform>()
                 ? LMAdditional::centerForImageSize(stored.value<QTransform>(), size)
                 : QPointF();
-            const QStringList names { QStringLiteral("scale"), QStringLiteral("angle"), QStringLiteral("stretch"),
-                QStringLiteral("skew") };
+            const QStringList names { QStringLiteral("scale"), QStringLiteral("angle"),
+                QStringLiteral("stretch"), QStringLiteral("skew") };
             if (part == QLatin1String("tX"))
                 showNumber(child, centre.x());
             else if (part == QLatin1String("tY"))

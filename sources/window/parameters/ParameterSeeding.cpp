@@ -71,7 +71,8 @@ NumericRowSetup numericRowSetup(const QString& key, const QVariantMap& attribute
     return row;
 }
 
-QVariant seededColor(const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered)
+QVariant seededColor(
+    const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered)
 {
     for (const QVariant& candidate : { remembered, documentDefault, attribute.value(kDefault) }) {
         if (candidate.metaType() == QMetaType::fromType<CIColor>())
@@ -100,7 +101,8 @@ QVariant seededVector(
     return attribute.value(kDefault);
 }
 
-QVariant seededTransform(const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered)
+QVariant seededTransform(
+    const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered)
 {
     if (remembered.isValid())
         return remembered;

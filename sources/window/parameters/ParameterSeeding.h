@@ -27,7 +27,8 @@ NumericRowSetup numericRowSetup(const QString& key, const QVariantMap& attribute
 
 // A colour input's value as an engine colour (CIColor): remembered (a QColor or a CIColor),
 // else the document default, else the attribute default, else opaque white.
-QVariant seededColor(const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered);
+QVariant seededColor(
+    const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered);
 
 // A vector input's value (invalid when none is found). A remembered point becomes a vector;
 // with `polar` a document default is (radius, angle) and becomes its cartesian form.
@@ -36,7 +37,8 @@ QVariant seededVector(
 
 // A transform input's value: remembered, else the document default {"scale", "angle",
 // "stretch", "skew", "tx", "ty"}, else the attribute default (invalid when none).
-QVariant seededTransform(const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered);
+QVariant seededTransform(
+    const QVariantMap& attribute, const QVariant& documentDefault, const QVariant& remembered);
 
 // The value clamped into [low, high] (a reversed range leaves the value as it is); NaN
 // becomes `low`.

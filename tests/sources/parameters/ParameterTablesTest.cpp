@@ -26,19 +26,13 @@ TEST(PanelLayoutTest, EachTagGetsItsLayoutRowsAndGroupPopUp)
         const char* popUp;
     };
     const Case cases[] = {
-        { 0, false, "0", "", "" },
-        { 7, false, "0", "", "" }, // a tag without a layout of its own
+        { 0, false, "0", "", "" }, { 7, false, "0", "", "" }, // a tag without a layout of its own
         { 1, false, "1", "", "" }, // crop: the rows of layout 0, not shown
-        { 10, false, "10", "10", "" },
-        { 20, false, "20", "20", "" },
-        { 31, false, "31", "31", "31" },
-        { 32, false, "31", "31", "31" },
-        { 33, false, "30", "30", "30" },
-        { 50, false, "50", nullptr, "" },
+        { 10, false, "10", "10", "" }, { 20, false, "20", "20", "" }, { 31, false, "31", "31", "31" },
+        { 32, false, "31", "31", "31" }, { 33, false, "30", "30", "30" }, { 50, false, "50", nullptr, "" },
         { 70, false, "70", nullptr, "70" },
         { 0, true, "50", nullptr, "" }, // compositions get the generated layout
-        { 70, true, "50", nullptr, "" },
-        { 20, true, "20", "20", "" },
+        { 70, true, "50", nullptr, "" }, { 20, true, "20", "20", "" },
         { 60, false, "0", "", "" }, // "60" is crop mode's own page, never chosen by a tag
     };
     for (const Case& c : cases) {
@@ -135,7 +129,8 @@ TEST(SeedingTest, ColoursVectorsAndTransformsFollowTheSameOrder)
     const QVariant documentVector = QVariant::fromValue(CIVector { 5, M_PI / 2 });
     EXPECT_EQ(seededVector(vectorAttribute, documentVector, QPointF(3, 4), false).value<CIVector>(),
         (CIVector { 3, 4 }));
-    EXPECT_EQ(seededVector(vectorAttribute, documentVector, {}, false).value<CIVector>(), (CIVector { 5, M_PI / 2 }));
+    EXPECT_EQ(seededVector(vectorAttribute, documentVector, {}, false).value<CIVector>(),
+        (CIVector { 5, M_PI / 2 }));
     const CIVector polar = seededVector(vectorAttribute, documentVector, {}, true).value<CIVector>();
     EXPECT_NEAR(polar.X(), 0, 1e-9); // radius 5 at a quarter turn
     EXPECT_NEAR(polar.Y(), 5, 1e-9);
@@ -147,7 +142,8 @@ TEST(SeedingTest, ColoursVectorsAndTransformsFollowTheSameOrder)
     EXPECT_EQ(seededTransform(transformAttribute, documentTransform, QVariant::fromValue(remembered))
                   .value<QTransform>(),
         remembered);
-    const QTransform fromDefaults = seededTransform(transformAttribute, documentTransform, {}).value<QTransform>();
+    const QTransform fromDefaults
+        = seededTransform(transformAttribute, documentTransform, {}).value<QTransform>();
     EXPECT_NEAR(fromDefaults.m11(), 2, 1e-9);
     EXPECT_NEAR(fromDefaults.dx(), 3, 1e-9);
     EXPECT_EQ(seededTransform(transformAttribute, {}, {}).value<QTransform>(), QTransform());

@@ -95,7 +95,8 @@ TEST_F(ParameterPanelTest, FixedLayoutShowsOneRowPerNumericInputAndHidesTheRest)
     controller->selectFilterWithIdentifier(QStringLiteral("CIColorMonochrome"), QStringLiteral("Tones"));
     EXPECT_TRUE(ui->colorWell1->isVisibleTo(ui->filterControlsTabView));
     EXPECT_FALSE(ui->colorWell2->isVisibleTo(ui->filterControlsTabView));
-    EXPECT_EQ(controller->colorsRepObjects().value(QStringLiteral("0")).toString(), QStringLiteral("inputColor"));
+    EXPECT_EQ(
+        controller->colorsRepObjects().value(QStringLiteral("0")).toString(), QStringLiteral("inputColor"));
     EXPECT_EQ(ui->labelColorWell1->text(), QStringLiteral("Color:"));
     EXPECT_EQ(ui->colorWell1->color(), parameter(QStringLiteral("inputColor")).value<CIColor>().toQColor());
 }
@@ -119,8 +120,9 @@ TEST_F(ParameterPanelTest, GroupLayoutFillsItsPopUpAndShowsTheRememberedMember)
     popUp->setCurrentIndex(0);
     controller->changeFilterFromPopUpControl(popUp);
     EXPECT_EQ(controller->filterName(), QStringLiteral("CISepiaTone"));
-    EXPECT_EQ(controller->rememberedParameters(QStringLiteral("Tones")).toMap().value(
-                  CEWindowController::groupFilterNameKey),
+    EXPECT_EQ(controller->rememberedParameters(QStringLiteral("Tones"))
+                  .toMap()
+                  .value(CEWindowController::groupFilterNameKey),
         QStringLiteral("CISepiaTone"));
 
     controller->selectFilterControlsWithTag(31);
@@ -232,7 +234,8 @@ TEST_F(ParameterPanelTest, VectorFieldsReplaceOneComponent)
     x->setText(QStringLiteral("33"));
     controller->changeFilterVectorControl(x);
     EXPECT_EQ(parameter(QStringLiteral("inputPoint0")).value<CIVector>(), (CIVector { 33, 20 }));
-    EXPECT_EQ(controller->rememberedAttributes(QStringLiteral("LMTestWindowPoints")), controller->attributes());
+    EXPECT_EQ(
+        controller->rememberedAttributes(QStringLiteral("LMTestWindowPoints")), controller->attributes());
 
     // A centre is kept as a point value.
     controller->attributes()->insert(QStringLiteral("inputCenter"), QVariant::fromValue(CIVector { 1, 2 }));
@@ -393,14 +396,16 @@ TEST_F(ParameterPanelTest, TransformFieldsMoveTheCentreOrTurnAboutIt)
     const QSizeF size = controller->srcImage()->size();
     const QPointF centre(size.width() / 2, size.height() / 2);
     FormattedNumberField field;
-    field.setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
+    field.setProperty(
+        "representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
     field.setText(QString::number(centre.x() - 100));
     controller->changeFilterTransformControl(&field);
     QTransform transform = parameter(QStringLiteral("inputTransform")).value<QTransform>();
     EXPECT_EQ(transform.map(centre), centre - QPointF(100, 0));
     EXPECT_DOUBLE_EQ(transform.m11(), 1); // from the identity, not from a flattening transform
 
-    field.setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("angle") });
+    field.setProperty(
+        "representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("angle") });
     field.setText(QString::number(M_PI / 2, 'g', 12));
     controller->changeFilterTransformControl(&field);
     transform = parameter(QStringLiteral("inputTransform")).value<QTransform>();
@@ -448,8 +453,10 @@ TEST_F(ParameterPanelTest, GeneratedControlsKeepTheirSiblingsInStepAndFollowTheP
     x->setProperty("representedObject", QVariantList { QStringLiteral("inputCenter"), 0 });
     y->setProperty("representedObject", QVariantList { QStringLiteral("inputCenter"), 1 });
     number->setProperty("representedObject", QStringLiteral("inputRadius"));
-    tX->setProperty("representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
-    controller->attributes()->insert(QStringLiteral("inputCenter"), QVariant::fromValue(CIVector { 120, 80 }));
+    tX->setProperty(
+        "representedObject", QVariantList { QStringLiteral("inputTransform"), QStringLiteral("tX") });
+    controller->attributes()->insert(
+        QStringLiteral("inputCenter"), QVariant::fromValue(CIVector { 120, 80 }));
     controller->attributes()->insert(QStringLiteral("inputRadius"), 42.0);
     controller->updateControls();
     EXPECT_EQ(x->text(), QStringLiteral("120"));
@@ -466,7 +473,8 @@ TEST_F(ParameterPanelTest, SizeDependentValuesAreForgottenAndComeBackForTheNewSi
 {
     // The defaults list gives the radius as 40 % of the picture's smaller side.
     choose(QStringLiteral("CIVignetteEffect"));
-    const double smaller = std::min(controller->srcImage()->size().width(), controller->srcImage()->size().height());
+    const double smaller
+        = std::min(controller->srcImage()->size().width(), controller->srcImage()->size().height());
     EXPECT_NEAR(parameter(QStringLiteral("inputRadius")).toDouble(), 0.4 * smaller, 1e-3);
     controller->attributes()->insert(QStringLiteral("inputRadius"), 99.0);
     controller->attributes()->insert(QStringLiteral("inputIntensity"), 0.25);
