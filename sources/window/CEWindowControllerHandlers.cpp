@@ -20,9 +20,12 @@
 #include "widgets/IdentifiedStack.h"
 #include "widgets/Stepper.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -33,6 +36,9 @@ QVariant keyOf(const QObject* control)
 {
     return control ? control->property("representedObject") : QVariant();
 }
+
+// The document window in which the user worked last.
+QPointer<QWidget> gLastDocumentWindow;
 
 // The generators that run twice after an edit before the picture is redrawn.
 bool runsTwice(const QString& name)
@@ -69,8 +75,18 @@ void CEWindowController::connectPanelActions()
     for (QComboBox* popUp :
         { ui_->filtersGroupPopUpButton30, ui_->filtersGroupPopUpButton31, ui_->filtersGroupPopUpButton70 })
         connect(popUp, &QComboBox::activated, this, [this, popUp] { changeFilterFromPopUpControl(popUp); });
+    // The colour panel serves every window: a colour goes to the window of the active well,
+    // else to the document window the user worked in last.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == window_.get())
+            gLastDocumentWindow = window_.get();
+    });
     connect(&ColorPanel::sharedColorPanel(), &ColorPanel::colorChanged, this, [this](const QColor& color) {
-        if (window_->isVisible())
+        const ColorWell* active = ColorWell::activeWell();
+        const bool mine = active  ? active->window() == window_.get()
+            : gLastDocumentWindow ? gLastDocumentWindow == window_.get()
+                                  : window_->isVisible();
+        if (mine)
             changeColor(color);
     });
     for (QCheckBox* box : { ui_->useBackColorButton1, ui_->useBackColorButton2 })
@@ -181,7 +197,8 @@ void CEWindowController::changeFilterVectorControl(QObject* sender)
 
 void CEWindowController::changeFilterPopUpControl(QComboBox* sender)
 {
-    const QString key = sender ? sender->currentData(Qt::UserRole + 1).toString() : QString();
+    // A pop-up's selected item names the input it sets.
+    const QString key = sender ? sender->currentData().toString() : QString();
     if (!key.isEmpty() && CIFAttributes_) {
         CIFAttributes_->insert(key, sender->currentIndex());
         Random::srand(static_cast<unsigned int>(randomSeed_));

@@ -498,4 +498,38 @@ TEST_F(ParameterPanelTest, SizeDependentValuesAreForgottenAndComeBackForTheNewSi
     EXPECT_EQ(parameter(QStringLiteral("inputIntensity")).toDouble(), 0.25);
 }
 
+TEST_F(ParameterPanelTest, PopUpStoresTheIndexOfItsChoiceUnderTheKeyItsItemNames)
+{
+    choose(QStringLiteral("CIVignette"));
+    QComboBox popUp;
+    popUp.addItem(QStringLiteral("Soft"), QStringLiteral("inputShape"));
+    popUp.addItem(QStringLiteral("Hard"), QStringLiteral("inputShape"));
+    popUp.addItem(QStringLiteral("None"));
+    const int runs = window->engine->filterRuns;
+    popUp.setCurrentIndex(1);
+    controller->changeFilterPopUpControl(&popUp);
+    EXPECT_EQ(parameter(QStringLiteral("inputShape")).toInt(), 1);
+    EXPECT_EQ(window->engine->filterRuns, runs + 1);
+    popUp.setCurrentIndex(2); // an item without a key changes nothing
+    controller->changeFilterPopUpControl(&popUp);
+    EXPECT_EQ(parameter(QStringLiteral("inputShape")).toInt(), 1);
+    EXPECT_EQ(window->engine->filterRuns, runs + 1);
+}
+
+TEST_F(ParameterPanelTest, APickedColourReachesOnlyTheWindowOfTheActiveWell)
+{
+    TestWindow other(environment);
+    for (CEWindowController* each : { controller, other.controller }) {
+        each->mainWindow()->show();
+        each->selectFilterWithIdentifier(QStringLiteral("CIColorMonochrome"), QStringLiteral("Tones"));
+    }
+    const QVariant before = parameter(QStringLiteral("inputColor"));
+    other.controller->ui().colorWell1->activate();
+    ColorPanel::sharedColorPanel().pickColor(QColor(1, 2, 3));
+    EXPECT_EQ(
+        other.controller->attributes()->value(QStringLiteral("inputColor")).value<QColor>(), QColor(1, 2, 3));
+    EXPECT_EQ(parameter(QStringLiteral("inputColor")), before);
+    ColorPanel::sharedColorPanel().close();
+}
+
 } // namespace
