@@ -532,4 +532,20 @@ TEST_F(ParameterPanelTest, APickedColourReachesOnlyTheWindowOfTheActiveWell)
     ColorPanel::sharedColorPanel().close();
 }
 
+TEST_F(ParameterPanelTest, GeneratorBitsHideRenderAndRetitleTheBackgroundBox)
+{
+    controller->includeGenerators();
+    controller->mainWindow()->show();
+    ASSERT_EQ(controller->filterName(), QStringLiteral("GLIF_Plasma"));
+    EXPECT_FALSE(ui->generateButton->isHidden());
+    EXPECT_FALSE(ui->rotateLeftButton->isEnabled()); // no turns on the generators side
+
+    // Bits 5: no Render buttons, and the background box names a line colour.
+    controller->selectFilterWithIdentifier(QStringLiteral("GLIF_RadialPlasma"));
+    EXPECT_TRUE(ui->generateButton->isHidden());
+    EXPECT_TRUE(ui->generateButton2->isHidden());
+    EXPECT_EQ(ui->useBackColorButton2->text(), QStringLiteral("Line Color:"));
+    EXPECT_TRUE(ui->useBackColorButton2->isEnabled());
+}
+
 } // namespace

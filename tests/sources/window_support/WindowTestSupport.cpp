@@ -89,6 +89,7 @@ QVariantList generatorSet()
 {
     QVariantMap radial = entry(QStringLiteral("GLIF_RadialPlasma"), QStringLiteral("Radial Distortion"));
     radial.insert(CIFKey::tag, 1);
+    radial.insert(CIFKey::bits, 5);
     return { category(QStringLiteral("Science"),
                  { entry(QStringLiteral("GLIF_Plasma"), QStringLiteral("Plasma")) }),
         category(QStringLiteral("Gradient"),

@@ -29,7 +29,7 @@ namespace windowtest {
 //             "Vignette Effect" (CIVignetteEffect, tag 50, the generated layout), and
 //             "Gaussian Blur" (CIGaussianBlur) when the engine has that filter
 // and its generator catalogue (set 1): "Science" with "Plasma" (GLIF_Plasma) and
-// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1) and "Nowhere" (GLIF_Nowhere,
+// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1, bits 5) and "Nowhere" (GLIF_Nowhere,
 // no generator page).
 QVariantList filterSet();
 QVariantList generatorSet();
