@@ -548,4 +548,15 @@ TEST_F(ParameterPanelTest, GeneratorBitsHideRenderAndRetitleTheBackgroundBox)
     EXPECT_TRUE(ui->useBackColorButton2->isEnabled());
 }
 
+TEST_F(ParameterPanelTest, ARenderThatFailsCommitsNothing)
+{
+    const PicturePtr before = document->image();
+    choose(QStringLiteral("CIVignette"));
+    window->engine->failPictureRuns = true;
+    controller->applyButton();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->image(), before);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
 } // namespace

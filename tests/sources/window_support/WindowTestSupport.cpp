@@ -69,7 +69,8 @@ QVariantList filterSet()
     QVariantMap exposure = entry(QStringLiteral("CIExposureAdjust"), QStringLiteral("Exposure"));
     exposure.insert(CIFKey::tag, 33);
     adjust.insert(CIFKey::descList, QVariantList { posterize, exposure });
-    QVariantMap vignetteEffect = entry(QStringLiteral("CIVignetteEffect"), QStringLiteral("Vignette Effect"), 1);
+    QVariantMap vignetteEffect
+        = entry(QStringLiteral("CIVignetteEffect"), QStringLiteral("Vignette Effect"), 1);
     vignetteEffect.insert(CIFKey::tag, 50);
     QVariantList stylize { entry(QStringLiteral("CIThermal"), QStringLiteral("Thermal")),
         entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")), adjust, vignetteEffect };
@@ -105,6 +106,8 @@ CIFApplyResult CountingEngine::CIFApplyFilter(const QString& name, const CIFAttr
     const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination, bool pictureResult)
 {
     ++filterRuns;
+    if (failPictureRuns && pictureResult)
+        return {};
     return CIFMain::CIFApplyFilter(name, attributes, image, imageCI, destination, pictureResult);
 }
 

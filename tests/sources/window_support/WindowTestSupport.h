@@ -42,6 +42,8 @@ public:
     CountingEngine();
     int filterRuns = 0;
     int generatorRuns = 0;
+    // While set, every filter run that is asked for a picture gives none (a failed render).
+    bool failPictureRuns = false;
     CIFApplyResult CIFApplyFilter(const QString& name, const CIFAttributes& attributes,
         const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination,
         bool pictureResult) override;
