@@ -28,6 +28,11 @@
 #include "foundation/UndoManager.h"
 #include "services/GLProbe.h"
 
+#include "widgets/ColorWell.h"
+#include "widgets/DoubleSlider.h"
+#include "widgets/FormattedNumberField.h"
+#include "widgets/Stepper.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -278,7 +283,7 @@ void CEWindowController::awakeFromNib()
     }
     // The tab views are chosen by the program, never through tabs.
     for (QTabWidget* tabView : { ui_->pictureTabView, ui_->filtersTabView, ui_->buttonsTabView,
-             ui_->filterControlsTabView, ui_->GLIFControlsTabView, ui_->GLIFColorControlsTabView })
+             ui_->GLIFControlsTabView, ui_->GLIFColorControlsTabView })
         tabView->tabBar()->hide();
     selectPictureTab(bIsOpenGL_);
 
@@ -358,15 +363,15 @@ void CEWindowController::buildControlArrays()
         if (controlsDecimalSlider_.contains(layout))
             continue;
         const QString suffix = layout.isEmpty() ? QString() : QStringLiteral("in") + layout;
-        QList<QSlider*> sliders;
-        QList<QLineEdit*> fields;
-        QList<QSpinBox*> steppers;
+        QList<DoubleSlider*> sliders;
+        QList<FormattedNumberField*> fields;
+        QList<Stepper*> steppers;
         QList<QLabel*> labels;
         for (int row = 1; row <= rows; ++row) {
             const QString n = QString::number(row) + suffix;
-            sliders << window_->findChild<QSlider*>(QStringLiteral("slider") + n);
-            fields << window_->findChild<QLineEdit*>(QStringLiteral("textField") + n);
-            steppers << window_->findChild<QSpinBox*>(QStringLiteral("stepper") + n);
+            sliders << window_->findChild<DoubleSlider*>(QStringLiteral("slider") + n);
+            fields << window_->findChild<FormattedNumberField*>(QStringLiteral("textField") + n);
+            steppers << window_->findChild<Stepper*>(QStringLiteral("stepper") + n);
             labels << window_->findChild<QLabel*>(QStringLiteral("labelTextField") + n);
         }
         controlsDecimalSlider_.insert(layout, sliders);
@@ -427,6 +432,7 @@ void CEWindowController::connectUserActions()
     connect(ui_->padGeneratorsButton, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connect(ui_->windowTabFiltersSegment, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
+    connectPanelActions();
     connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] { showMasksDrawer(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == window_.get() && window_->isActiveWindow())

@@ -22,6 +22,12 @@ class CEImageEditorView;
 class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
+class ColorWell;
+class DoubleSlider;
+class FormattedNumberField;
+class IdentifiedStack;
+class QComboBox;
+class Stepper;
 class EditorDocumentBridge;
 class EditorPreferencesBridge;
 class EffectOutlineModel;
@@ -33,9 +39,8 @@ class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
-class QSlider;
-class QSpinBox;
 class QTabWidget;
+class QTimer;
 
 namespace Ui {
 class Document;
@@ -50,8 +55,11 @@ class Document;
 //   CEWindowController.cpp          set-up, life cycle, notifications, the side switch
 //   CEWindowControllerPipeline.cpp  the preview pipeline and the working picture
 //   CEWindowControllerLists.cpp     the effect lists: choosing, toggling, saved states
-//   CEWindowControllerPanel.cpp     the parameter panel the window calls (minimal for now)
-//   CEWindowControllerPending.cpp   picture commands, zoom and commits (minimal for now)
+//   CEWindowControllerPanel.cpp     the parameter panel: layouts and seeding
+//   CEWindowControllerRefresh.cpp   the panel and the window's buttons brought into line
+//   CEWindowControllerHandlers.cpp  the user's edits of the panel's controls
+//   CEWindowControllerApply.cpp     Apply, Render and crop mode
+//   CEWindowControllerPending.cpp   picture commands and zoom (minimal for now)
 //   CEWindowControllerFrames.cpp    frame geometry, masks and frames, the frames panel
 class CEWindowController : public QObject,
                            public IWindowController,
@@ -111,6 +119,8 @@ public:
     static QString selectedIdentifier(const QTabWidget* tabView);
     // Shows the page of that identifier; false when the tab view has none.
     static bool selectTabWithIdentifier(QTabWidget* tabView, const QString& identifier);
+    static QString selectedIdentifier(const IdentifiedStack* stack);
+    static bool selectTabWithIdentifier(IdentifiedStack* stack, const QString& identifier);
     // Builds the 2-D and the OpenGL picture view into their containers.
     void plugInPictureView();
     void plugInPictureGLView();
@@ -178,7 +188,27 @@ public:
     quint64 randomSeed() const { return randomSeed_; }
     void initRandomSeedWithValue(quint64 seed) override;
 
-    // --- The parameter panel (CEWindowControllerPanel.cpp)
+    // --- The parameter panel: layouts and seeding (CEWindowControllerPanel.cpp), refresh
+    // (CEWindowControllerRefresh.cpp), change handlers (CEWindowControllerHandlers.cpp)
+    void hideFilterControls();
+    void correctToolTips();
+    // Fills a group pop-up with one item per member (title its name, data its identifier).
+    static void filtersMenuWithGroupDesc(QComboBox* popUp, const QVariantList& members);
+    // The user's edits of the panel's controls; `sender` is the control edited.
+    void changeFilterDecimalControl(QObject* sender);
+    void changeFilterVectorControl(QObject* sender);
+    void changeFilterTransformControl(QObject* sender);
+    void changeFilterOffsetControl(QObject* sender);
+    void changeFilterPopUpControl(QComboBox* sender);
+    void changeFilterFromPopUpControl(QComboBox* sender);
+    void changeFilterColorSchemeControl(QComboBox* sender);
+    void useBackColorButton(QCheckBox* sender);
+    // A slider drag is handled once per turn of the event loop with the slider's newest
+    // value: a change that arrives while one is pending replaces it.
+    void scheduleDecimalChange(QObject* sender);
+    QVariantMap colorsRepObjects() const { return colorsRepObjects_; }
+    // The suffix of the rows made current ("" for layout "0").
+    QString currentRows() const { return currentRows_; }
     int pointingMode() const override { return pointingMode_; }
     void setPointingMode(int mode) override { pointingMode_ = mode; }
     int editMode() const override { return editMode_; }
@@ -277,15 +307,15 @@ public:
     bool hidesMasks() const { return bHideMasks_; }
     QPointF point1() const { return point1_; }
     // The fixed rows of each parameter layout, by layout suffix ("", "10", "20", "30", "31").
-    QList<QSlider*> controlsDecimalSlider(const QString& layout) const
+    QList<DoubleSlider*> controlsDecimalSlider(const QString& layout) const
     {
         return controlsDecimalSlider_.value(layout);
     }
-    QList<QLineEdit*> controlsDecimalTextField(const QString& layout) const
+    QList<FormattedNumberField*> controlsDecimalTextField(const QString& layout) const
     {
         return controlsDecimalTextField_.value(layout);
     }
-    QList<QSpinBox*> controlsDecimalStepper(const QString& layout) const
+    QList<Stepper*> controlsDecimalStepper(const QString& layout) const
     {
         return controlsDecimalStepper_.value(layout);
     }
@@ -293,7 +323,7 @@ public:
     {
         return controlsLabelTextField_.value(layout);
     }
-    QList<QPushButton*> controlsColorWell() const { return controlsColorWell_; }
+    QList<ColorWell*> controlsColorWell() const { return controlsColorWell_; }
     QMenu* glassTextureMenu() const { return glassTextureMenu_; }
     QMenu* shadedMaterialsMenu() const { return shadedMaterialsMenu_; }
     QMenu* brushesMenu() const { return brushesMenu_; }
@@ -308,6 +338,15 @@ private:
     void setTitlesAndTooltips();
     void connectUserActions();
     void observeNotifications();
+    void connectPanelActions();
+    void seedFixedRows(const QStringList& inputKeys, const QVariantMap& attributeDescriptions,
+        const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptor);
+    void fillGroupPopUp(QComboBox* popUp);
+    void updateCropControls();
+    void updateGeneratorButtons(const QVariantMap& descriptor);
+    void updateFixedRows();
+    void updateGeneratedControls();
+    void deselectEffectList();
     // The filters/generators switch of the picture document and the window.
     void switchToGenerators();
     void switchToFilters();
@@ -354,14 +393,17 @@ private:
     QString CIFGroupName_;
     QuartzCompositionList compositions_;
     QVariantMap selectedBorderPositionDesc_;
-    QHash<QString, QList<QSlider*>> controlsDecimalSlider_;
-    QHash<QString, QList<QLineEdit*>> controlsDecimalTextField_;
-    QHash<QString, QList<QSpinBox*>> controlsDecimalStepper_;
+    QHash<QString, QList<DoubleSlider*>> controlsDecimalSlider_;
+    QHash<QString, QList<FormattedNumberField*>> controlsDecimalTextField_;
+    QHash<QString, QList<Stepper*>> controlsDecimalStepper_;
     QHash<QString, QList<QLabel*>> controlsLabelTextField_;
-    QList<QPushButton*> controlsColorWell_;
+    QList<ColorWell*> controlsColorWell_;
+    QString currentRows_;
+    QPointer<QObject> pendingDecimalSender_;
+    QTimer* pendingDecimalChange_ = nullptr;
     QVariantMap colorsRepObjects_;
     QCheckBox* useBackColorButton_ = nullptr;
-    QPushButton* backColorWell_ = nullptr;
+    ColorWell* backColorWell_ = nullptr;
     int photoEffectType_ = photoEffectFilters;
     int editMode_ = 0;
     int pointingMode_ = pointingSelection;

@@ -1,6 +1,6 @@
-// Picture commands, zoom and commits as far as the window needs them now: zooming to the
-// view, redrawing, the selection report, and the frame-only turns and mirrors. The commands
-// that change the whole picture do nothing yet.
+// Picture commands and zoom as far as the window needs them now: zooming to the view,
+// redrawing, the selection report, and the frame-only turns and mirrors. The commands that
+// change the whole picture do nothing yet.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -66,10 +66,6 @@ void CEWindowController::documentDidRevert()
 
 void CEWindowController::editButton() { }
 
-void CEWindowController::applyButton() { }
-
-void CEWindowController::applyButtonWithUndoOldImage(const PicturePtr&, const PicturePtr&) { }
-
 PicturePtr CEWindowController::renderImage(
     const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes)
 {
@@ -82,9 +78,6 @@ PicturePtr CEWindowController::renderImage(
     return picture ? *picture : nullptr;
 }
 
-void CEWindowController::generateButton() { }
-
-void CEWindowController::deselectControls() { }
 
 void CEWindowController::zoom(double) { }
 

@@ -7,6 +7,8 @@
 #include "CECustomScrollerView.h"
 #include "CEScrollView.h"
 
+#include "widgets/IdentifiedStack.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QMainWindow>
@@ -28,6 +30,8 @@ protected:
 
     QStringList identifiers(const QString& tabView) const
     {
+        if (auto* stack = qobject_cast<IdentifiedStack*>(outlet(tabView)))
+            return stack->identifiers();
         QStringList found;
         auto* tabs = qobject_cast<QTabWidget*>(outlet(tabView));
         for (int index = 0; tabs && index < tabs->count(); ++index)
@@ -183,7 +187,7 @@ TEST_F(DocumentInterfaceTest, ActionsTagsSizesAndColumns)
 TEST_F(DocumentInterfaceTest, ControlArraysListTheirLayoutsRowsInOrder)
 {
     CEWindowController& controller = *window->controller;
-    const QList<QSlider*> sliders30 = controller.controlsDecimalSlider(QStringLiteral("30"));
+    const auto sliders30 = controller.controlsDecimalSlider(QStringLiteral("30"));
     ASSERT_EQ(sliders30.size(), 3);
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(sliders30[n]->objectName(), QStringLiteral("slider%1in30").arg(n + 1));

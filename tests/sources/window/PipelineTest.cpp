@@ -86,10 +86,12 @@ TEST_F(PipelineTest, RememberedParametersAreTheCurrentDictionaryItself)
                   ->value(QStringLiteral("inputIntensity")),
         0.5);
 
-    // Chosen again, the effect starts from what it last ran with.
+    // Chosen again, the effect starts from what it last ran with, in a dictionary of its own
+    // that is remembered in its turn.
     choose(QStringLiteral("CIColorInvert"));
     choose(QStringLiteral("CIVignette"));
-    EXPECT_EQ(controller->attributes(), current);
+    EXPECT_EQ(*controller->attributes(), *current);
+    EXPECT_EQ(controller->rememberedAttributes(QStringLiteral("CIVignette")), controller->attributes());
 }
 
 TEST_F(PipelineTest, GeneratorRunsAtTheStoredSizeElseAtThePicturesSize)

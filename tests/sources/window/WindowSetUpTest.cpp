@@ -33,7 +33,7 @@ TEST(WindowSetUpTest, NewDocumentShowsTheSamplePictureOnTheFiltersSide)
     EXPECT_TRUE(window.document->bFilter());
     EXPECT_EQ(CEWindowController::selectedIdentifier(controller.filtersTabView()), QStringLiteral("filters"));
     EXPECT_EQ(
-        CEWindowController::selectedIdentifier(controller.ui().filterControlsTabView), QStringLiteral("60"));
+        CEWindowController::selectedIdentifier(controller.ui().filterControlsTabView), QStringLiteral("0"));
     // The outline is open and its first row, the crop tool, is chosen.
     EXPECT_EQ(controller.tableView()->selectedRow(), 0);
     EXPECT_EQ(controller.filterName(), QStringLiteral("Crop"));

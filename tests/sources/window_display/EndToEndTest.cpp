@@ -9,6 +9,11 @@
 #include "EffectOutlineModel.h"
 #include "ui_Document.h"
 
+#include "foundation/UndoManager.h"
+#include "widgets/DoubleSlider.h"
+#include "widgets/FormattedNumberField.h"
+#include "widgets/Stepper.h"
+
 #include <QDir>
 #include <QMainWindow>
 #include <QTest>
@@ -170,6 +175,103 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     EXPECT_EQ(outline()->selectedRow(), 0);
     EXPECT_EQ(window->controller->filterName(), QStringLiteral("Crop"));
     expectNear(centreOfView(*window->controller), fishCentre, 24);
+}
+
+// The number of channel values that differ by more than 2 between two pictures of one size.
+int differingValues(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() * 3;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += distance(a.pixel(x, y), b.pixel(x, y)) > 6;
+    return count;
+}
+
+TEST_F(EndToEndTest, NewUserMovesASliderAppliesUndoesRedoesAndCrops)
+{
+    open();
+    CEWindowController& controller = *window->controller;
+    Ui::Document& ui = controller.ui();
+    const PicturePtr fish = window->document->image();
+    const QImage original = bitmapOf(fish);
+
+    // The blur's radius, or, while the engine has no blur yet, the vignette's intensity.
+    QString filter = QStringLiteral("CIGaussianBlur");
+    QString key = QStringLiteral("inputRadius");
+    if (!hasGaussianBlur()) {
+        std::printf("[ NOTE     ] Gaussian Blur is not in the catalogue yet; moving the intensity "
+                    "slider of Vignette instead\n");
+        filter = QStringLiteral("CIVignette");
+        key = QStringLiteral("inputIntensity");
+    }
+    clickRow(rowOf(filter));
+    ASSERT_EQ(controller.filterName(), filter);
+    DoubleSlider* slider = ui.slider1;
+    ASSERT_TRUE(slider->isVisible());
+    ASSERT_EQ(slider->property("representedObject").toString(), key);
+    const QImage before = shownPicture(controller);
+    const double start = controller.attributes()->value(key).toDouble();
+
+    // A drag of the slider's handle to near its right end.
+    const double fraction = (slider->doubleValue() - slider->minValue()) / (slider->maxValue() - slider->minValue());
+    const int y = slider->height() / 2;
+    QPoint at(static_cast<int>(fraction * (slider->width() - 16)) + 8, y);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 12; ++step) {
+        at.rx() = std::min(slider->width() - 12, at.x() + slider->width() / 12);
+        QTest::mouseMove(slider, at);
+        QTest::qWait(5);
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(50);
+    const double moved = controller.attributes()->value(key).toDouble();
+    EXPECT_GT(moved, start);
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), moved);
+    EXPECT_NEAR(ui.textField1->number().value_or(-1e9), moved, 0.005); // shown to two places
+    EXPECT_DOUBLE_EQ(ui.stepper1->doubleValue(), moved);
+    // The preview follows.
+    EXPECT_GT(differingValues(shownPicture(controller), before), 1000);
+    screenshot(controller.mainWindow(), "4-panel");
+
+    // Apply: the picture changes; undo restores it pixel for pixel; redo applies it again.
+    QTest::mouseClick(ui.applyButton, Qt::LeftButton);
+    QTest::qWait(20);
+    const QImage applied = bitmapOf(window->document->image());
+    EXPECT_GT(differingValues(applied, original), 1000);
+    UndoManager* undo = window->document->undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(bitmapOf(window->document->image()), original);
+    undo->redo();
+    EXPECT_EQ(bitmapOf(window->document->image()), applied);
+
+    // Crop to a selection dragged on the picture, then undo it.
+    clickRow(rowOf(QStringLiteral("Crop")));
+    ASSERT_EQ(controller.filterName(), QStringLiteral("Crop"));
+    QWidget* view = controller.pictureView()->widget();
+    const QPoint centre = view->rect().center();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre - QPoint(60, 40));
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(view, centre - QPoint(60, 40) + QPoint(20, 15) * step);
+        QTest::qWait(5);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, 50));
+    QTest::qWait(20);
+    ASSERT_TRUE(controller.pictureView()->isSelected());
+    const QRectF selection = controller.pictureView()->getSelection();
+    EXPECT_EQ(controller.ui().filterControlsTabView->selectedIdentifier(), QStringLiteral("1"));
+    screenshot(controller.mainWindow(), "5-crop");
+    QTest::mouseClick(ui.applyButton, Qt::LeftButton);
+    QTest::qWait(20);
+    const QSizeF cropped = window->document->image()->size();
+    EXPECT_NEAR(cropped.width(), selection.width(), 1);
+    EXPECT_NEAR(cropped.height(), selection.height(), 1);
+    EXPECT_LT(cropped.width(), fish->size().width());
+    undo->undo();
+    EXPECT_EQ(window->document->image()->size(), fish->size());
+    EXPECT_EQ(bitmapOf(window->document->image()), applied);
 }
 
 } // namespace

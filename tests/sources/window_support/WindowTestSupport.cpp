@@ -61,11 +61,24 @@ QVariantList filterSet()
             entry(QStringLiteral("CIColorMonochrome"), QStringLiteral("Monochrome")) });
     QVariantMap points = entry(QStringLiteral("LMTestWindowPoints"), QStringLiteral("Points"));
     points.insert(CIFKey::multiPoints, QStringLiteral("YES"));
+    QVariantMap adjust = entry(QStringLiteral("Adjust"), QStringLiteral("Adjust"));
+    adjust.insert(CIFKey::tag, 33);
+    adjust.insert(CIFKey::groupTag, 2);
+    QVariantMap posterize = entry(QStringLiteral("CIColorPosterize"), QStringLiteral("Posterize"));
+    posterize.insert(CIFKey::tag, 33);
+    QVariantMap exposure = entry(QStringLiteral("CIExposureAdjust"), QStringLiteral("Exposure"));
+    exposure.insert(CIFKey::tag, 33);
+    adjust.insert(CIFKey::descList, QVariantList { posterize, exposure });
+    QVariantMap vignetteEffect
+        = entry(QStringLiteral("CIVignetteEffect"), QStringLiteral("Vignette Effect"), 1);
+    vignetteEffect.insert(CIFKey::tag, 50);
     QVariantList stylize { entry(QStringLiteral("CIThermal"), QStringLiteral("Thermal")),
-        entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")) };
+        entry(QStringLiteral("CIXRay"), QStringLiteral("X-Ray")), adjust, vignetteEffect };
     if (hasGaussianBlur())
         stylize << entry(QStringLiteral("CIGaussianBlur"), QStringLiteral("Gaussian Blur"));
-    return { category(QStringLiteral("Crop"), { entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255) }),
+    QVariantMap crop = entry(QStringLiteral("Crop"), QStringLiteral("Crop"), 255);
+    crop.insert(CIFKey::tag, 1);
+    return { category(QStringLiteral("Crop"), { crop }),
         category(QStringLiteral("Color"),
             { entry(QStringLiteral("CIColorInvert"), QStringLiteral("Color Invert")), group,
                 entry(QStringLiteral("CIVignette"), QStringLiteral("Vignette"), 1), points,
@@ -77,6 +90,7 @@ QVariantList generatorSet()
 {
     QVariantMap radial = entry(QStringLiteral("GLIF_RadialPlasma"), QStringLiteral("Radial Distortion"));
     radial.insert(CIFKey::tag, 1);
+    radial.insert(CIFKey::bits, 5);
     return { category(QStringLiteral("Science"),
                  { entry(QStringLiteral("GLIF_Plasma"), QStringLiteral("Plasma")) }),
         category(QStringLiteral("Gradient"),
@@ -92,6 +106,8 @@ CIFApplyResult CountingEngine::CIFApplyFilter(const QString& name, const CIFAttr
     const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination, bool pictureResult)
 {
     ++filterRuns;
+    if (failPictureRuns && pictureResult)
+        return {};
     return CIFMain::CIFApplyFilter(name, attributes, image, imageCI, destination, pictureResult);
 }
 

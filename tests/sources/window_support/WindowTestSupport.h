@@ -24,10 +24,12 @@ namespace windowtest {
 //             "Sepia Tone" (CISepiaTone) and "Monochrome" (CIColorMonochrome), "Vignette"
 //             (CIVignette, style 1), "Points" (LMTestWindowPoints, several points) and
 //             "Textured" (LMTestWindowTexture, which takes a glass texture)
-//   "Stylize" "Thermal" (CIThermal), "X-Ray" (CIXRay), and "Gaussian Blur"
-//             (CIGaussianBlur) when the engine has that filter
+//   "Stylize" "Thermal" (CIThermal), "X-Ray" (CIXRay), the group "Adjust" (tag 33, layout
+//             "30") of "Posterize" (CIColorPosterize) and "Exposure" (CIExposureAdjust),
+//             "Vignette Effect" (CIVignetteEffect, tag 50, the generated layout), and
+//             "Gaussian Blur" (CIGaussianBlur) when the engine has that filter
 // and its generator catalogue (set 1): "Science" with "Plasma" (GLIF_Plasma) and
-// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1) and "Nowhere" (GLIF_Nowhere,
+// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1, bits 5) and "Nowhere" (GLIF_Nowhere,
 // no generator page).
 QVariantList filterSet();
 QVariantList generatorSet();
@@ -40,6 +42,8 @@ public:
     CountingEngine();
     int filterRuns = 0;
     int generatorRuns = 0;
+    // While set, every filter run that is asked for a picture gives none (a failed render).
+    bool failPictureRuns = false;
     CIFApplyResult CIFApplyFilter(const QString& name, const CIFAttributes& attributes,
         const PicturePtr& image, const CIImagePtr& imageCI, const PicturePtr& destination,
         bool pictureResult) override;
