@@ -28,7 +28,7 @@ namespace windowtest {
 //             (CIGaussianBlur) when the engine has that filter
 // and its generator catalogue (set 1): "Science" with "Plasma" (GLIF_Plasma) and
 // "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1) and "Nowhere" (GLIF_Nowhere,
-// no generator page).
+// no generator page, "CIFBits" 1: it is never rendered with a new seed).
 QVariantList filterSet();
 QVariantList generatorSet();
 bool hasGaussianBlur();
