@@ -10,6 +10,7 @@
 
 #include "CEDocumentController.h"
 #include "CEPreferencesController.h"
+#include "CIFMain.h"
 
 #include "foundation/Preferences.h"
 
@@ -242,7 +243,9 @@ void CEWindowController::rebuildEffectMenus()
             if (entries == 0)
                 continue;
             const int categoryRow = outline->rowOfIndex(categoryIndex);
-            QMenu* submenu = filtersMenu_->addMenu(categoryIndex.data(Qt::DisplayRole).toString());
+            // The list draws category names in capitals; the menu gives them as they are.
+            QMenu* submenu = filtersMenu_->addMenu(
+                CIFPlugInInstance_->localizedString(categoryIndex.data(EffectListRoles::Item).toString()));
             for (int entry = 0; entry < entries; ++entry) {
                 const QModelIndex entryIndex = outlineRows.index(entry, 0, categoryIndex);
                 const QVariantMap represented { { identifierKey, entryIndex.data(EffectListRoles::Item) },

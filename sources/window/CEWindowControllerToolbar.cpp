@@ -60,7 +60,7 @@ QAction* CEWindowController::toolbarItemForItemIdentifier(const QString& identif
         item->setText(label);
         item->setIconText(label);
         item->setToolTip(tr("Show or Hide the Source Panel"));
-        item->setIcon(QIcon::fromTheme(QStringLiteral("view-list-tree")));
+        item->setIcon(toolbarIcon(QStringLiteral("toolbarSides"), nullptr));
         // The switch takes the window to the other side.
         connect(item, &QAction::triggered, this, [this] {
             if (photoEffectType_ == photoEffectGenerators)
@@ -90,8 +90,7 @@ QAction* CEWindowController::toolbarItemForItemIdentifier(const QString& identif
     } else if (identifier == showColorsItemID) {
         item->setText(tr("Colors"));
         item->setToolTip(tr("Show Colors"));
-        item->setIcon(QIcon::fromTheme(QStringLiteral("color-management"),
-            QIcon::fromTheme(QStringLiteral("preferences-desktop-color"))));
+        item->setIcon(toolbarIcon(QStringLiteral("toolbarColors"), "preferences-desktop-color"));
         // The colour panel: one non-modal dialog per window that sends its colour to the
         // panel's colour well in use.
         connect(item, &QAction::triggered, this, [this] {
@@ -170,7 +169,8 @@ void CEWindowController::setButtonTitles()
         auto* button = window_->findChild<QAbstractButton*>(QLatin1String(entry.outlet));
         if (!button)
             continue;
-        button->setText(entry.title);
+        // A single "&" would mark a shortcut letter: the title shows it as written.
+        button->setText(QString(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         if (!entry.toolTip.isNull())
             button->setToolTip(entry.toolTip);
     }

@@ -225,6 +225,40 @@ QImage rotateRightPicture()
     return image;
 }
 
+// A colour wheel: the colour panel.
+QImage colorsPicture()
+{
+    QImage image = canvas(32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QConicalGradient wheel(QPointF(16, 16), 90);
+    for (int step = 0; step <= 6; ++step)
+        wheel.setColorAt(step / 6.0, QColor::fromHsv((step * 60) % 360, 220, 240));
+    p.setPen(QPen(toolbarInk, 1.5));
+    p.setBrush(wheel);
+    p.drawEllipse(QPointF(16, 16), 12, 12);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 16), 4, 4);
+    return image;
+}
+
+// Two panes side by side, the left one marked: the switch between filters and generators.
+QImage sidesPicture()
+{
+    QImage image = canvas(32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(toolbarInk, 1.5));
+    p.setBrush(QColor(120, 160, 210));
+    p.drawRoundedRect(QRectF(3, 8, 13, 16), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(16, 8, 13, 16), 2, 2);
+    p.setPen(QPen(Qt::white, 1.5));
+    for (int line = 0; line < 3; ++line)
+        p.drawLine(QPointF(6, 12.5 + line * 4), QPointF(13, 12.5 + line * 4));
+    return image;
+}
+
 } // namespace
 
 std::vector<NamedPicture> drawCursorPictures()
@@ -250,5 +284,7 @@ std::vector<NamedPicture> drawToolbarPictures()
         { QStringLiteral("iphoto"), photoLibraryPicture() },
         { QStringLiteral("maskButton"), maskButtonPicture() },
         { QStringLiteral("rotate_right"), rotateRightPicture() },
+        { QStringLiteral("toolbarColors"), colorsPicture() },
+        { QStringLiteral("toolbarSides"), sidesPicture() },
     };
 }

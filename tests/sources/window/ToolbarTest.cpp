@@ -83,7 +83,7 @@ TEST(Toolbar, ButtonsAndLabelsCarryTheirTitles)
     EXPECT_EQ(ui.openButton->toolTip(), QStringLiteral("Open Image"));
     EXPECT_EQ(ui.saveButton->text(), QStringLiteral("Share"));
     EXPECT_EQ(ui.copyButton->toolTip(), QStringLiteral("Copy To Clipboard"));
-    EXPECT_EQ(ui.maskToggleButton->text(), QStringLiteral("Frames & Masks"));
+    EXPECT_EQ(ui.maskToggleButton->text(), QStringLiteral("Frames && Masks")); // shown as "Frames & Masks"
     EXPECT_EQ(ui.generateButton2->text(), QStringLiteral("Render"));
     EXPECT_EQ(ui.borderShadowButton4->text(), QStringLiteral("Shadow"));
     EXPECT_EQ(ui.borderTitleInsetTextField->text(), QStringLiteral("Inset"));
