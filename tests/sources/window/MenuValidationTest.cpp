@@ -6,6 +6,7 @@
 #include "CEFiltersTableView.h"
 #include "CWizardTypeTableView.h"
 #include "EffectOutlineModel.h"
+#include "IImageEditorView.h"
 #include "ui_Document.h"
 
 #include "documents/DocumentTypes.h"
@@ -71,6 +72,9 @@ TEST_F(MenuValidationTest, EachItemAgainstEachWindowState)
     // The states, in the columns of the table below.
     const std::vector<std::pair<const char*, std::function<void(MenuValidationTest&)>>> states {
         { "crop mode", [](MenuValidationTest&) {} },
+        { "crop mode with a selection",
+            [](MenuValidationTest& t) { t.controller().pictureView()->setSelection(QRectF(10, 10, 40, 30)); } },
+        { "no effect", [](MenuValidationTest& t) { t.controller().tableView()->deselectAll(); } },
         { "filter", [](MenuValidationTest& t) { t.chooseFilter(QStringLiteral("CIColorInvert")); } },
         { "filter under a frame",
             [](MenuValidationTest& t) {
@@ -102,27 +106,27 @@ TEST_F(MenuValidationTest, EachItemAgainstEachWindowState)
         const char* checked; // likewise, '-' where the item has no check mark
     };
     const Row rows[] = {
-        { "copy", 0, "111010", "------" },
-        { "getInfo", 0, "111010", "------" },
-        { "changeImageSize", 0, "111010", "------" },
-        { "showMasksDrawer", 0, "111111", "------" },
-        { "showFilters", 0, "111111", "111100" },
-        { "showQuartzCompositions", 0, "111111", "000000" },
-        { "showGenerators", 0, "111111", "000011" },
-        { "generateButton", 0, "000010", "------" },
-        { "editButton", 0, "000011", "------" },
-        { "rotate", 0, "000011", "------" },
-        { "fitPage", 0, "111111", "111111" },
-        { "rotateLeft", 0, "111100", "------" },
-        { "rotateRight", 0, "111100", "------" },
-        { "rotateLeft", 1, "001000", "------" },
-        { "rotateRight", 1, "001000", "------" },
-        { "flipHorizontally", 0, "111111", "------" },
-        { "flipVertically", 0, "111111", "------" },
-        { "flipHorizontally", 1, "001000", "------" },
-        { "flipVertically", 1, "001000", "------" },
-        { "filtersMenu", 100, "111100", "100000" },
-        { "filtersMenu", 200, "011100", "------" },
+        { "copy", 0, "11111010", "--------" },
+        { "getInfo", 0, "11111010", "--------" },
+        { "changeImageSize", 0, "11111010", "--------" },
+        { "showMasksDrawer", 0, "11111111", "--------" },
+        { "showFilters", 0, "11111111", "11111100" },
+        { "showQuartzCompositions", 0, "11111111", "00000000" },
+        { "showGenerators", 0, "11111111", "00000011" },
+        { "generateButton", 0, "00000010", "--------" },
+        { "editButton", 0, "00000011", "--------" },
+        { "rotate", 0, "00000011", "--------" },
+        { "fitPage", 0, "11111111", "11111111" },
+        { "rotateLeft", 0, "11111100", "--------" },
+        { "rotateRight", 0, "11111100", "--------" },
+        { "rotateLeft", 1, "00001000", "--------" },
+        { "rotateRight", 1, "00001000", "--------" },
+        { "flipHorizontally", 0, "11111111", "--------" },
+        { "flipVertically", 0, "11111111", "--------" },
+        { "flipHorizontally", 1, "00001000", "--------" },
+        { "flipVertically", 1, "00001000", "--------" },
+        { "filtersMenu", 100, "11111100", "11100000" },
+        { "filtersMenu", 200, "00011100", "--------" },
     };
     for (size_t state = 0; state < states.size(); ++state) {
         SetUp();
@@ -142,9 +146,9 @@ TEST_F(MenuValidationTest, EachItemAgainstEachWindowState)
         QAction* invert = filtersEntry(QStringLiteral("CIColorInvert"));
         ASSERT_TRUE(invert);
         invert->setChecked(true);
-        const bool filtersSide = state < 4;
+        const bool filtersSide = state < 6;
         EXPECT_EQ(controller().validateMenuItem(invert), filtersSide) << states[state].first;
-        EXPECT_EQ(invert->isChecked(), filtersSide && state != 0) << states[state].first;
+        EXPECT_EQ(invert->isChecked(), filtersSide && state >= 3) << states[state].first;
         // The generators menu lists the generators and is enabled on their side alone.
         controller().rebuildEffectMenus();
         for (QAction* item : controller().generatorsEffectMenu()->actions())
