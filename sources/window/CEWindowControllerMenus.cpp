@@ -97,13 +97,14 @@ void CEWindowController::buildWindowMenus()
     if (!edit)
         edit = bar->addMenu(tr("&Edit"));
     QAction* beforeEdit = edit->actions().size() > 2 ? edit->actions().at(2) : nullptr;
+    // Undo and Redo, then the clipboard commands between separators.
+    edit->insertSeparator(beforeEdit);
     edit->insertAction(beforeEdit,
         makeItem(nullptr, tr("&Copy"), QStringLiteral("copy"), 0, QKeySequence::Copy, "edit-copy",
             [this](QAction*) { ui_->copyButton->click(); }));
     edit->insertAction(beforeEdit,
         makeItem(nullptr, tr("&Paste"), QStringLiteral("paste"), 0, QKeySequence::Paste, "edit-paste",
             [this](QAction*) { ui_->pasteButton->click(); }));
-    edit->insertSeparator(beforeEdit);
 
     // The window's own menus go before the program's Window menu.
     QMenu* windows = menuTitled(bar, tr("&Window"));
@@ -160,9 +161,11 @@ void CEWindowController::buildWindowMenus()
     makeItem(view, tr("&Filters"), QStringLiteral("showFilters"), 0, QKeySequence(tr("Ctrl+1")), nullptr,
         [this](QAction*) { includeFilters(); })
         ->setCheckable(true);
-    makeItem(view, tr("&Compositions"), QStringLiteral("showQuartzCompositions"), 0,
-        QKeySequence(tr("Ctrl+2")), nullptr, [](QAction*) {})
-        ->setCheckable(true);
+    // The compositions are offered as the pad offers them: only when the system has some.
+    QAction* compositions = makeItem(view, tr("&Compositions"), QStringLiteral("showQuartzCompositions"), 0,
+        QKeySequence(tr("Ctrl+2")), nullptr, [this](QAction*) { ui_->padCompositionsButton->click(); });
+    compositions->setCheckable(true);
+    compositions->setVisible(!ui_->padCompositionsButton->isHidden());
     makeItem(view, tr("&Generators"), QStringLiteral("showGenerators"), 0, QKeySequence(tr("Ctrl+3")),
         nullptr, [this](QAction*) { includeGenerators(); })
         ->setCheckable(true);
