@@ -250,7 +250,6 @@ public:
     void selectionDidChange(IImageEditorView* view) override;
     QCursor cursorFromType(int type) override;
 
-
     // --- Toolbar, titles and resource menus (CEWindowControllerToolbar.cpp)
     static const QString filtersGeneratorsItemID; // "filtersGeneratorsButtonsID"
     static const QString sizeItemID; // "sizeButtonID"
