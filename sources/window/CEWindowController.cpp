@@ -341,6 +341,10 @@ void CEWindowController::awakeFromNib()
     backColorWell_ = ui_->backColorWell1;
 
     setTitlesAndTooltips();
+    setButtonTitles();
+    buildToolbar();
+    setSplitViewLimits();
+    buildWindowMenus();
 
     ui_->tableView->setIndentation(4);
     ui_->tableView->setDelegate(nullptr);
@@ -380,15 +384,6 @@ void CEWindowController::buildControlArrays()
         controlsLabelTextField_.insert(layout, labels);
     }
     controlsColorWell_ = { ui_->colorWell1, ui_->colorWell2 };
-}
-
-void CEWindowController::buildResourceMenus()
-{
-    // The engine lists no glass textures, shading materials or brushes yet: the menus start
-    // empty and their pop-ups stay unused until it does.
-    glassTextureMenu_ = new QMenu(window_.get());
-    shadedMaterialsMenu_ = new QMenu(window_.get());
-    brushesMenu_ = new QMenu(window_.get());
 }
 
 void CEWindowController::buildQuartzCompositionList()

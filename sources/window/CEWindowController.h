@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class CEDocument;
@@ -23,6 +24,7 @@ class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
 class ColorWell;
+class DocumentTypes;
 class DoubleSlider;
 class FormattedNumberField;
 class IdentifiedStack;
@@ -40,7 +42,10 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QAction;
+class QMenuBar;
 class QTimer;
+class QToolBar;
 
 namespace Ui {
 class Document;
@@ -61,6 +66,10 @@ class Document;
 //   CEWindowControllerApply.cpp     Apply, Render and crop mode
 //   CEWindowControllerPending.cpp   picture commands and zoom (minimal for now)
 //   CEWindowControllerFrames.cpp    frame geometry, masks and frames, the frames panel
+//   CEWindowControllerToolbar.cpp   the toolbar, button titles, resource pop-ups, split limits
+//   CEWindowControllerMenus.cpp     the window's menus and the effect-menu actions
+//   CEWindowControllerValidation.cpp  which menu items are enabled, checked and titled how
+//   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -303,6 +312,44 @@ public:
     void showMasksDrawer();
     CEPictCatalog* maskCatalogMatrix() const;
 
+    // --- Toolbar, titles and resource menus (CEWindowControllerToolbar.cpp)
+    static const QString filtersGeneratorsItemID; // "filtersGeneratorsButtonsID"
+    static const QString sizeItemID; // "sizeButtonID"
+    static const QString rotateItemID; // "rotateButtonID"
+    static const QString photoApplicationItemID; // "iPhotoBuutonID"
+    static const QString showMaskItemID; // "showMaskButtonID"
+    static const QString spaceItemID, separatorItemID, showColorsItemID, flexibleSpaceItemID;
+    static QStringList toolbarDefaultItemIdentifiers();
+    static QStringList toolbarAllowedItemIdentifiers() { return toolbarDefaultItemIdentifiers(); }
+    // A new toolbar item for `identifier`, owned by `parent`; unknown identifiers get a plain item.
+    QAction* toolbarItemForItemIdentifier(const QString& identifier, QObject* parent);
+    QToolBar* toolbar() const { return toolbar_; }
+    // "Photos" or the older photo application's name, decided once per window.
+    QString photoApplicationName() const { return photoApplicationName_; }
+    // Fills `popUp` from `menu` when the pop-up has at most one item; false when it kept its own.
+    static bool buildResourcePopUp(QComboBox* popUp, QMenu* menu, const QStringList& names,
+        const std::function<QString(const QString&)>& title, bool representName, bool tagByIndex, bool other);
+
+    // --- The window's menus and validation (CEWindowControllerMenus.cpp, ...Validation.cpp)
+    // The menu bar of the window: the program's menus and the window's own.
+    QMenuBar* menuBar() const;
+    // The window's menu item of that action name (and tag), or null.
+    QAction* menuItem(const QString& action, int tag = 0) const;
+    QMenu* filtersEffectMenu() const { return filtersMenu_; }
+    QMenu* generatorsEffectMenu() const { return generatorsMenu_; }
+    // The effect menus list the catalogue as the lists do; rebuilt each time they open.
+    void rebuildEffectMenus();
+    void filtersMenu(QAction* item);
+    void generatorsMenu(QAction* item);
+    // Whether the item can act now; also sets its check mark or its title where it has one.
+    bool validateMenuItem(QAction* item);
+    void validateMenu(QMenu* menu);
+    // Whether the "CIFBits" of the current effect has bit 0 set.
+    bool currentEffectHasBit0() const;
+    // The localised name of the document kind declaring `extension` (exact case); null for none.
+    // `types` defaults to the program's own table.
+    static QString localizedFormatDescriptorFor(const QString& extension, const DocumentTypes* types = nullptr);
+
     // --- Set-up state others read
     bool hidesMasks() const { return bHideMasks_; }
     QPointF point1() const { return point1_; }
@@ -429,4 +476,17 @@ private:
     double dGeneratorBorderMagnifyFactor_ = 1.0;
     QPointF filterBorderOrigin_, generatorBorderOrigin_;
     double zoomSliderRange_ = 640;
+
+    // The toolbar and the window's menus.
+    void buildToolbar();
+    void setButtonTitles();
+    void buildWindowMenus();
+    void setSplitViewLimits();
+    // Runs `command` through the item's validation: a disabled item does nothing.
+    void connectMenuItem(QAction* item, std::function<void(QAction*)> command);
+    QToolBar* toolbar_ = nullptr;
+    QString photoApplicationName_;
+    QList<QAction*> windowMenuItems_;
+    QMenu* filtersMenu_ = nullptr;
+    QMenu* generatorsMenu_ = nullptr;
 };

@@ -159,8 +159,3 @@ void CEWindowController::selectionDidChange(IImageEditorView* view)
     if (view->pickPoint() != QPointF(0, 0))
         point1_ = view->pickPoint();
 }
-
-QCursor CEWindowController::cursorFromType(int type)
-{
-    return type == 6 ? QCursor(Qt::IBeamCursor) : QCursor(Qt::ArrowCursor);
-}

@@ -8,6 +8,7 @@
 
 #include "ContactSheet.h"
 #include "ListPictures.h"
+#include "WindowPictures.h"
 #include "ResourceKinds.h"
 #include "ResourceOutput.h"
 #include "SamplePicture.h"
@@ -80,6 +81,9 @@ int main(int argc, char* argv[])
     out.png(QStringLiteral("small_crop.png"), application, drawSmallCrop());
     out.png(QStringLiteral("filtersTableViewSeparatorGradientImage.png"), application, drawSeparatorGradient());
     out.png(QStringLiteral("bottomGradientPad.png"), application, drawBottomGradientPad());
+    for (const std::vector<NamedPicture>& pictures : { drawCursorPictures(), drawToolbarPictures() })
+        for (const NamedPicture& picture : pictures)
+            out.png(picture.name + QStringLiteral(".png"), application, picture.image);
 
     MaskResources masks;
     BorderResources borders;

@@ -91,10 +91,11 @@ QVariantList generatorSet()
     QVariantMap radial = entry(QStringLiteral("GLIF_RadialPlasma"), QStringLiteral("Radial Distortion"));
     radial.insert(CIFKey::tag, 1);
     radial.insert(CIFKey::bits, 5);
+    QVariantMap nowhere = entry(QStringLiteral("GLIF_Nowhere"), QStringLiteral("Nowhere"));
+    nowhere.insert(CIFKey::bits, 1);
     return { category(QStringLiteral("Science"),
                  { entry(QStringLiteral("GLIF_Plasma"), QStringLiteral("Plasma")) }),
-        category(QStringLiteral("Gradient"),
-            { radial, entry(QStringLiteral("GLIF_Nowhere"), QStringLiteral("Nowhere")) }) };
+        category(QStringLiteral("Gradient"), { radial, nowhere }) };
 }
 
 CountingEngine::CountingEngine()

@@ -29,8 +29,8 @@ namespace windowtest {
 //             "Vignette Effect" (CIVignetteEffect, tag 50, the generated layout), and
 //             "Gaussian Blur" (CIGaussianBlur) when the engine has that filter
 // and its generator catalogue (set 1): "Science" with "Plasma" (GLIF_Plasma) and
-// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1, bits 5) and "Nowhere" (GLIF_Nowhere,
-// no generator page).
+// "Gradient" with "Radial Distortion" (GLIF_RadialPlasma, tag 1, bits 5) and "Nowhere"
+// (GLIF_Nowhere, no generator page, "CIFBits" 1: it is never rendered with a new seed).
 QVariantList filterSet();
 QVariantList generatorSet();
 bool hasGaussianBlur();
