@@ -3,6 +3,7 @@
 // (the cost every filter pays to decode into the working space and encode again). Filters
 // whose platform filters the engine lacks are reported as skipped. Run with
 // --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
+#include "../imaging/FilterBenchSupport.h"
 #include "OwnFilters.h"
 
 #include "imaging/CIContext.h"
@@ -47,13 +48,9 @@ void render(benchmark::State& state, const CIImagePtr& image)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const CINoParams&) {
-    forEachPixel(s, [](CIPixel p) { return p; });
-});
-
 void passThroughRender(benchmark::State& state)
 {
-    render(state, kPassThrough.apply(picture()->extent(), {picture()}));
+    render(state, filterbench::passThroughKernel().apply(picture()->extent(), {picture()}));
 }
 
 void filterRender(benchmark::State& state, const QString& name)

@@ -4,6 +4,7 @@
 // encoding again, which every filter pays). Ends with a table of each median time over
 // the pass-through's, measured in the same run. Run with --benchmark_repetitions=N for
 // medians.
+#include "FilterBenchSupport.h"
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 #include "imaging/CIKernel.h"
@@ -22,25 +23,9 @@ namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
 
-// A photo-like opaque picture: smooth gradients with fine detail.
-QImage makePicture(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        uchar* p = img.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3 + seed) & 255);
-            p[4 * x + 1] = uchar((x ^ (y + seed)) & 255);
-            p[4 * x + 2] = uchar((x * y / 97 + seed) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return img;
-}
-
 const CIImagePtr& picture()
 {
-    static const CIImagePtr p = CIImage::imageWithQImage(makePicture(kWidth, kHeight, 0));
+    static const CIImagePtr p = CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 0));
     return p;
 }
 
@@ -78,7 +63,7 @@ const CIImagePtr& ramp()
 
 const CIImagePtr& secondPicture()
 {
-    static const CIImagePtr p = CIImage::imageWithQImage(makePicture(kWidth, kHeight, 101));
+    static const CIImagePtr p = CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 101));
     return p;
 }
 
@@ -93,13 +78,9 @@ void render(benchmark::State& state, const CIImagePtr& image)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const CINoParams&) {
-    forEachPixel(s, [](CIPixel p) { return p; });
-});
-
 void passThroughRender(benchmark::State& state)
 {
-    render(state, kPassThrough.apply(picture()->extent(), {picture()}));
+    render(state, filterbench::passThroughKernel().apply(picture()->extent(), {picture()}));
 }
 
 void filterRender(benchmark::State& state, const QString& name, const QString& key, double value)

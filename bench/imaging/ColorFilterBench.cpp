@@ -4,6 +4,7 @@
 // (the cost of decoding into the working space and encoding again, which every colour
 // filter pays). Run with --benchmark_repetitions=N --benchmark_report_aggregates_only=true
 // for medians.
+#include "FilterBenchSupport.h"
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 #include "imaging/CIKernel.h"
@@ -16,22 +17,6 @@ namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
 
-// A photo-like opaque picture: smooth gradients with fine detail.
-QImage makePicture(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        uchar* p = img.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3 + seed) & 255);
-            p[4 * x + 1] = uchar((x ^ (y + seed)) & 255);
-            p[4 * x + 2] = uchar((x * y / 97 + seed) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return img;
-}
-
 struct Inputs {
     CIImagePtr picture, background, gradient;
 };
@@ -42,8 +27,8 @@ const Inputs& inputs()
         QImage ramp(256, 1, QImage::Format_RGBA8888_Premultiplied);
         for (int x = 0; x < 256; ++x)
             ramp.setPixelColor(x, 0, QColor::fromHsv(x * 300 / 255, 200, 255));
-        return Inputs{CIImage::imageWithQImage(makePicture(kWidth, kHeight, 0)),
-                      CIImage::imageWithQImage(makePicture(kWidth, kHeight, 101)), CIImage::imageWithQImage(ramp)};
+        return Inputs{CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 0)),
+                      CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 101)), CIImage::imageWithQImage(ramp)};
     }();
     return in;
 }
@@ -64,14 +49,10 @@ void identityRender(benchmark::State& state)
     render(state, inputs().picture);
 }
 
-const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const CINoParams&) {
-    forEachPixel(s, [](CIPixel p) { return p; });
-});
-
 void passThroughRender(benchmark::State& state)
 {
     const CIImagePtr picture = inputs().picture;
-    render(state, kPassThrough.apply(picture->extent(), {picture}));
+    render(state, filterbench::passThroughKernel().apply(picture->extent(), {picture}));
 }
 
 void filterRender(benchmark::State& state, const QString& name)

@@ -4,6 +4,7 @@
 // through: the decoding into the working space and encoding back that every filter pays).
 // The run ends with a table of each filter's time over the pass-through's. Run with
 // --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
+#include "FilterBenchSupport.h"
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 #include "imaging/CIKernel.h"
@@ -19,22 +20,6 @@
 namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
-
-// A photo-like opaque picture: smooth gradients with fine detail.
-QImage makePicture(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        uchar* p = img.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3 + seed) & 255);
-            p[4 * x + 1] = uchar((x ^ (y + seed)) & 255);
-            p[4 * x + 2] = uchar((x * y / 97 + seed) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return img;
-}
 
 // A smooth bumpy texture for the glass and a displacement map, both 256 x 256.
 QImage makeMap()
@@ -54,7 +39,7 @@ struct Inputs {
 
 const Inputs& inputs()
 {
-    static const Inputs in{CIImage::imageWithQImage(makePicture(kWidth, kHeight, 0)),
+    static const Inputs in{CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 0)),
                            CIImage::imageWithQImage(makeMap())};
     return in;
 }
@@ -70,14 +55,10 @@ void render(benchmark::State& state, const CIImagePtr& image)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const CINoParams&) {
-    forEachPixel(s, [](CIPixel p) { return p; });
-});
-
 void passThroughRender(benchmark::State& state)
 {
     const CIImagePtr picture = inputs().picture;
-    render(state, kPassThrough.apply(picture->extent(), {picture}));
+    render(state, filterbench::passThroughKernel().apply(picture->extent(), {picture}));
 }
 
 void filterRender(benchmark::State& state, const QString& name)

@@ -7,6 +7,7 @@
 // reported time is the filter's alone. Transitions run once more halfway through (time
 // 0.5), where they do their real work.
 // Run with --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
+#include "FilterBenchSupport.h"
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 #include "imaging/CIKernel.h"
@@ -21,22 +22,6 @@ namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
 
-// A photo-like opaque picture: smooth gradients with fine detail.
-QImage makePicture(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        uchar* p = img.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3 + seed) & 255);
-            p[4 * x + 1] = uchar((x ^ (y + seed)) & 255);
-            p[4 * x + 2] = uchar((x * y / 97 + seed) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return img;
-}
-
 struct Inputs {
     CIImagePtr picture, target, shading;
 };
@@ -48,8 +33,8 @@ const Inputs& inputs()
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 256; ++x)
                 ramp.setPixelColor(x, y, QColor(x, x, x));
-        return Inputs{CIImage::imageWithQImage(makePicture(kWidth, kHeight, 0)),
-                      CIImage::imageWithQImage(makePicture(kWidth, kHeight, 101)), CIImage::imageWithQImage(ramp)};
+        return Inputs{CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 0)),
+                      CIImage::imageWithQImage(filterbench::makePicture(kWidth, kHeight, 101)), CIImage::imageWithQImage(ramp)};
     }();
     return in;
 }
@@ -65,17 +50,13 @@ void render(benchmark::State& state, const CIImagePtr& image)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-const CIColorKernel<> kPassThrough("passThrough", [](const CIColorSpan& s, const CINoParams&) {
-    forEachPixel(s, [](CIPixel p) { return p; });
-});
-
 // The filter's render timed by hand after a render of the pass-through kernel.
 void renderBesidePassThrough(benchmark::State& state, const CIImagePtr& image)
 {
     using Clock = std::chrono::steady_clock;
     const CIContext context;
     const CIImagePtr picture = inputs().picture;
-    const CIImagePtr passThrough = kPassThrough.apply(picture->extent(), {picture});
+    const CIImagePtr passThrough = filterbench::passThroughKernel().apply(picture->extent(), {picture});
     QImage out(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
     double filterSeconds = 0.0, passSeconds = 0.0;
     for (auto _ : state) {
@@ -97,7 +78,7 @@ void renderBesidePassThrough(benchmark::State& state, const CIImagePtr& image)
 void passThroughRender(benchmark::State& state)
 {
     const CIImagePtr picture = inputs().picture;
-    render(state, kPassThrough.apply(picture->extent(), {picture}));
+    render(state, filterbench::passThroughKernel().apply(picture->extent(), {picture}));
 }
 
 void filterRender(benchmark::State& state, const QString& name, double time)
