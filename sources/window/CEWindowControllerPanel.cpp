@@ -232,6 +232,8 @@ void CEWindowController::updateFilterControls(
     const QVariantMap documentDefaults
         = CIFPlugInInstance_->CIFDefaultParametersForFilterName(CIFFilterName_, size).value_or(QVariantMap());
 
+    if ((descriptor && descriptor->value(CIFKey::tag).toInt() == 50) || compositions)
+        installGeneratedControls(remembered, documentDefaults);
     if (compositions && !descriptor) {
         // The generated panel of a composition takes its remembered values as they are.
         for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
