@@ -315,9 +315,8 @@ std::vector<GeneratedControl> CIFControlsForFilterName(ICoreImageFilter& engine,
     if (!section(Kind::transform).empty())
         builder.transformGroup(section(Kind::transform).front().first, section(Kind::transform).front().second);
 
-    // The key-view chain runs backwards: each control leads on to the one made before it.
-    for (std::size_t i = 1; i < builder.controls.size(); ++i)
-        QWidget::setTabOrder(builder.controls[i].widget.get(), builder.controls[i - 1].widget.get());
+    // The key-view chain (each control leading on to the one made before it) is set by the
+    // installer, once the controls share a window.
     return std::move(builder.controls);
 }
 
