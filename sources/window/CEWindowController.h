@@ -399,6 +399,7 @@ private:
     // CEWindowControllerGenerated.cpp: the panel built from the effect's inputs.
     void installGeneratedControls(const QVariantMap& remembered, const QVariantMap& documentDefaults);
     void connectGeneratedControl(QWidget* control);
+    PicturePtr firstPictureForInput(const QString& key);
     void restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
         const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions);
     void deselectEffectList();

@@ -17,6 +17,8 @@
 #include "widgets/IdentifiedStack.h"
 #include "widgets/Stepper.h"
 
+#include "graphics/Picture.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -110,9 +112,45 @@ void CEWindowController::installGeneratedControls(const QVariantMap& remembered,
     view->setMinimumHeight(bounds.height() + 5);
     view->updateGeometry();
 
+    // Picture inputs start from the stored picture of their key, else the content library's
+    // first picture of their kind, else the bundle's sample picture.
+    if (CIFAttributes_) {
+        for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
+            if (it.key() == QLatin1String("inputImage")
+                || it.value().toMap().value(QStringLiteral("CIAttributeClass")) != QLatin1String("CIImage"))
+                continue;
+            if (const PicturePtr picture = firstPictureForInput(it.key()))
+                CIFAttributes_->insert(it.key(), QVariant::fromValue(picture));
+        }
+    }
+
     for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
         if (CIFAttributes_)
             CIFAttributes_->insert(it.key(), it.value());
+}
+
+PicturePtr CEWindowController::firstPictureForInput(const QString& key)
+{
+    CIFMain& engine = *CIFPlugInInstance_;
+    if (const PicturePtr stored = engine.CIFImageStorage().value(key))
+        return stored;
+    const auto first = [](const QStringList& names, auto&& pictureNamed) -> PicturePtr {
+        return names.isEmpty() ? PicturePtr() : pictureNamed(names.first());
+    };
+    PicturePtr picture;
+    if (key == QLatin1String("CIFInputGradientImage") || key == QLatin1String("inputGradientImage"))
+        picture = first(engine.CIFGradientNames(), [&](const QString& n) { return engine.CIFGradientWithName(n); });
+    else if (key == QLatin1String("inputShadingImage"))
+        picture = shadedMaterialImage();
+    else if (key == QLatin1String("inputDisplacementImage") || key == QLatin1String("inputTexture"))
+        picture = textureImage();
+    else if (key == QLatin1String("inputBackgroundImage") || key == QLatin1String("backgroundImage")
+        || key == QLatin1String("inputTargetImage"))
+        picture
+            = first(engine.CIFBackgroundNames(), [&](const QString& n) { return engine.CIFBackgroundWithName(n); });
+    else if (key == QLatin1String("inputMaskImage"))
+        picture = first(engine.CIFMaskNames(), [&](const QString& n) { return engine.CIFMaskWithName(n); });
+    return picture ? picture : Picture::imageNamed(QStringLiteral("fish"));
 }
 
 void CEWindowController::connectGeneratedControl(QWidget* control)

@@ -133,6 +133,10 @@ TEST(GeneratedPanelTest, EveryGeneratedControlOfTheCatalogueDrivesItsInput)
             const bool editable = kind == QLatin1String("NSNumber") || kind == QLatin1String("CIColor")
                 || (kind == QLatin1String("CIVector") && key != QLatin1String("inputExtent"))
                 || (kind == QLatin1String("NSAffineTransform") && !std::exchange(transformSeen, true));
+            if (kind == QLatin1String("CIImage") && key != QLatin1String("inputImage")) {
+                EXPECT_TRUE(controller.attributes()->value(key).canConvert<PicturePtr>())
+                    << key.toStdString() << " has no picture";
+            }
             if (editable) {
                 EXPECT_TRUE(shown.contains(key)) << key.toStdString() << " has no control";
             }
