@@ -93,7 +93,8 @@ void CEWindowController::installGeneratedControls(const QVariantMap& remembered,
     for (const GeneratedControl& control : built)
         bounds = bounds.united(control.frame);
     const QVariantMap descriptions = CIFPlugInInstance_->CIFQueryAttributesForFilter(name).value_or(QVariantMap());
-    QWidget* previous = ui_->applyButton;
+    // Tab order: the effect list, the controls from the last made to the first, Apply.
+    QWidget* previous = ui_->tableView;
     for (auto it = built.rbegin(); it != built.rend(); ++it) {
         QWidget* control = it->widget.get();
         // Rows were laid out upward from the bottom; widgets count downward from the top.
@@ -109,6 +110,7 @@ void CEWindowController::installGeneratedControls(const QVariantMap& remembered,
         previous = control;
         it->widget.release(); // the view owns it now
     }
+    QWidget::setTabOrder(previous, ui_->applyButton);
     view->setMinimumHeight(bounds.height() + 5);
     view->updateGeometry();
 
