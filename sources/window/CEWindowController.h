@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CEDocument;
 class CEImageEditorGLView;
@@ -23,6 +24,7 @@ class CEImageEditorView;
 class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
+struct GeneratedControl;
 class ColorWell;
 class DocumentTypes;
 class DoubleSlider;
@@ -70,6 +72,7 @@ class Document;
 //   CEWindowControllerMenus.cpp     the window's menus and the effect-menu actions
 //   CEWindowControllerValidation.cpp  which menu items are enabled, checked and titled how
 //   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
+//   CEWindowControllerGenerated.cpp the panel built from an effect's inputs (page "50")
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -393,6 +396,12 @@ private:
     void updateGeneratorButtons(const QVariantMap& descriptor);
     void updateFixedRows();
     void updateGeneratedControls();
+    // CEWindowControllerGenerated.cpp: the panel built from the effect's inputs.
+    void installGeneratedControls(const QVariantMap& remembered, const QVariantMap& documentDefaults);
+    void connectGeneratedControl(QWidget* control);
+    PicturePtr firstPictureForInput(const QString& key);
+    void restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
+        const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions);
     void deselectEffectList();
     // The filters/generators switch of the picture document and the window.
     void switchToGenerators();

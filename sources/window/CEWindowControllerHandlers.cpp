@@ -131,6 +131,8 @@ void CEWindowController::changeFilterDecimalControl(QObject* sender)
             return;
         }
         value = *typed;
+    } else if (auto* box = qobject_cast<QCheckBox*>(sender)) {
+        value = box->isChecked() ? 1 : 0;
     } else {
         return;
     }
@@ -250,7 +252,11 @@ void CEWindowController::changeColor(const QColor& color)
     // does the fixed well of "inputColor" take it.
     ColorWell* active = ColorWell::activeWell();
     ColorWell* chosen = nullptr;
-    for (ColorWell* well : std::as_const(controlsColorWell_)) {
+    // The generated panel's wells come first: while it is shown the fixed wells are hidden.
+    QList<ColorWell*> wells
+        = ui_->filterGeneratedControlsView->findChildren<ColorWell*>(Qt::FindDirectChildrenOnly);
+    wells += controlsColorWell_;
+    for (ColorWell* well : std::as_const(wells)) {
         if (well == active) {
             chosen = well;
             break;

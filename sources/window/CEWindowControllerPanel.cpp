@@ -234,17 +234,15 @@ void CEWindowController::updateFilterControls(
 
     if (compositions && !descriptor) {
         // The generated panel of a composition takes its remembered values as they are.
-        for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
-            store(it.key(), it.value());
+        installGeneratedControls(remembered, documentDefaults);
         correctToolTips();
         return;
     }
     seedFixedRows(
         inputKeys, attributeDescriptions, remembered, documentDefaults, descriptor.value_or(QVariantMap()));
-    if (descriptor && descriptor->value(CIFKey::tag).toInt() == 50) {
-        for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
-            store(it.key(), it.value());
-    }
+    // The generated panel replaces the fixed rows' colour keys and takes the remembered values.
+    if (descriptor && descriptor->value(CIFKey::tag).toInt() == 50)
+        installGeneratedControls(remembered, documentDefaults);
 
     correctToolTips();
     if (QWidget* page = ui_->filterControlsTabView->currentWidget())
