@@ -44,6 +44,7 @@ class QPushButton;
 class QTabWidget;
 class QAction;
 class QMenuBar;
+class QSlider;
 class QTimer;
 class QToolBar;
 
@@ -271,6 +272,19 @@ public:
     void selectionDidChange(IImageEditorView* view) override;
     QCursor cursorFromType(int type) override;
 
+    // --- Clipboard, zoom commands and picture information (CEWindowControllerClipboard.cpp,
+    // CEWindowControllerZoom.cpp, CEWindowControllerPictureCommands.cpp)
+    void copy();
+    void paste();
+    // Replaces the picture with the clipboard's; false when it holds no usable picture.
+    bool paste2();
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void onScaleSlider(int position);
+    QSlider* scaleSlider() const { return scaleSlider_; }
+    void getInfo();
+
     // --- Frame geometry, masks and frames, the frames panel (CEWindowControllerFrames.cpp)
     QPointF borderOrigin() const override;
     void setBorderOrigin(const QPointF& origin);
@@ -400,6 +414,16 @@ private:
     void scaleFactorDidChange();
     void originDidChange(const QVariantMap& userInfo, QObject* sender);
     void undoDidChange();
+    // The toolbar buttons and the zoom slider of the picture commands.
+    void connectPictureCommands();
+    // Brings the window in line with a turned, mirrored or replaced picture; registered on
+    // both sides of the view's own undo call so that undo and redo end with it too.
+    // `turned`: a quarter turn, which also re-centres the frame and re-fits the zoom.
+    void followPictureChange(bool turned);
+    void registerPictureFollowUp(bool turned);
+    void turnFitOff();
+    // The zoom slider shows the view's factor, without acting on it.
+    void syncScaleSlider();
 
     // The frames panel's actions, its category pop-up and the remembered category.
     void prepareFramesPanel();
@@ -476,6 +500,7 @@ private:
     double dGeneratorBorderMagnifyFactor_ = 1.0;
     QPointF filterBorderOrigin_, generatorBorderOrigin_;
     double zoomSliderRange_ = 640;
+    QSlider* scaleSlider_ = nullptr;
 
     // The toolbar and the window's menus.
     void buildToolbar();

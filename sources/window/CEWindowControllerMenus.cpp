@@ -179,6 +179,12 @@ void CEWindowController::buildWindowMenus()
                 adobtZoomToFit();
         })
         ->setCheckable(true);
+    makeItem(view, tr("Zoom &In"), QStringLiteral("zoomIn"), 0, QKeySequence::ZoomIn, "zoom-in",
+        [this](QAction*) { zoomIn(); });
+    makeItem(view, tr("Zoom &Out"), QStringLiteral("zoomOut"), 0, QKeySequence::ZoomOut, "zoom-out",
+        [this](QAction*) { zoomOut(); });
+    makeItem(view, tr("&Actual Size"), QStringLiteral("zoomToActualSize"), 0, QKeySequence(tr("Ctrl+Alt+0")),
+        "zoom-original", [this](QAction*) { zoomToActualSize(); });
     makeItem(view, tr("Show Frames & Masks"), QStringLiteral("showMasksDrawer"), 0,
         QKeySequence(tr("Ctrl+K")), nullptr, [this](QAction*) { ui_->maskToggleButton->click(); });
 
