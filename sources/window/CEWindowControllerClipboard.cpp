@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -80,6 +81,11 @@ void CEWindowController::copy()
     const PicturePtr rendered = document_->renderImage(shown, true);
     if (!rendered)
         return;
+    // The rendering has one pixel per point; the clipboard carries the document's resolution.
+    const QSizeF dpi = document_->dpiFactor();
+    if (!rendered->isVector() && dpi.width() > 0 && dpi.height() > 0 && std::isfinite(dpi.width())
+        && std::isfinite(dpi.height()))
+        rendered->setSize(QSizeF(rendered->pixelSize().width() / dpi.width(), rendered->pixelSize().height() / dpi.height()));
     auto data = std::make_unique<QMimeData>();
     if (!LiveLinkPasteboard::writePicture(*data, rendered, ApplicationInfo::shared()))
         return;
@@ -107,6 +113,8 @@ bool CEWindowController::paste2()
     }
     if (!picture)
         return false;
+    // Read before the bitmap form, which sets the point size of a bitmap to its pixel size.
+    const QSizeF resolution = picture->dpiFactor();
     const PicturePtr bitmap = rasterizeImage(picture);
     if (!bitmap)
         return false;
@@ -117,7 +125,7 @@ bool CEWindowController::paste2()
     if (undo)
         undo->beginUndoGrouping();
     registerPictureFollowUp(false);
-    document_->setDPIFactor(picture->dpiFactor());
+    document_->setDPIFactor(resolution);
     resetMultiPointsForSize(bitmap->size());
     // The 2-D view keeps no undo of its own for a new picture: the old one is put back here.
     if (!bIsOpenGL_ && undo) {
