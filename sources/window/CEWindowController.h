@@ -44,6 +44,7 @@ class QPushButton;
 class QTabWidget;
 class QAction;
 class QMenuBar;
+class QDialog;
 class QSlider;
 class QTimer;
 class QToolBar;
@@ -284,6 +285,8 @@ public:
     void onScaleSlider(int position);
     QSlider* scaleSlider() const { return scaleSlider_; }
     void getInfo();
+    // Resizes the picture through the size dialog (the Size button on the filters side).
+    void changeImageSize();
 
     // --- Frame geometry, masks and frames, the frames panel (CEWindowControllerFrames.cpp)
     QPointF borderOrigin() const override;
@@ -422,6 +425,10 @@ private:
     void followPictureChange(bool turned);
     void registerPictureFollowUp(bool turned);
     void turnFitOff();
+    // A new picture for the document as one undo step (resize).
+    void replacePicture(const PicturePtr& picture);
+    // Undo of a new picture in the 2-D view, which keeps none of its own: puts `old` back.
+    void registerPictureSwap(const PicturePtr& old, const PicturePtr& next);
     // The zoom slider shows the view's factor, without acting on it.
     void syncScaleSlider();
 
@@ -501,6 +508,7 @@ private:
     QPointF filterBorderOrigin_, generatorBorderOrigin_;
     double zoomSliderRange_ = 640;
     QSlider* scaleSlider_ = nullptr;
+    QDialog* imageInfoPanel_ = nullptr;
 
     // The toolbar and the window's menus.
     void buildToolbar();

@@ -128,21 +128,8 @@ bool CEWindowController::paste2()
     document_->setDPIFactor(resolution);
     resetMultiPointsForSize(bitmap->size());
     // The 2-D view keeps no undo of its own for a new picture: the old one is put back here.
-    if (!bIsOpenGL_ && undo) {
-        struct Restore {
-            static void put(CEWindowController* window, PicturePtr old, PicturePtr next)
-            {
-                CEDocument* document = window->document();
-                if (UndoManager* manager = document ? document->undoManager() : nullptr)
-                    manager->registerUndo(window, [window, next, old] { put(window, next, old); });
-                if (document) {
-                    document->setImage(old);
-                    document->setFilterImage(nullptr);
-                }
-            }
-        };
-        undo->registerUndo(this, [this, old = document_->image(), bitmap] { Restore::put(this, old, bitmap); });
-    }
+    if (!bIsOpenGL_ && undo)
+        registerPictureSwap(document_->image(), bitmap);
     if (pictureView_)
         pictureView_->setPicture(bitmap, true);
     document_->setImage(bitmap);

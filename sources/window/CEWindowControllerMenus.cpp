@@ -116,7 +116,7 @@ void CEWindowController::buildWindowMenus()
 
     QMenu* image = addWindowMenu(tr("&Image"));
     makeItem(image, tr("Get &Info"), QStringLiteral("getInfo"), 0, QKeySequence(tr("Ctrl+I")),
-        "document-properties", [](QAction*) {});
+        "document-properties", [this](QAction*) { getInfo(); });
     makeItem(image, tr("Change Image &Size…"), QStringLiteral("changeImageSize"), 0,
         QKeySequence(tr("Ctrl+Alt+I")), nullptr, [this](QAction*) { ui_->sizeButton->click(); });
     image->addSeparator();

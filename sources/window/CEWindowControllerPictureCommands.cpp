@@ -29,6 +29,10 @@ void CEWindowController::connectPictureCommands()
     connect(ui_->rotateRightButton, &QToolButton::clicked, this, [this] { rotateRight(pictureTag); });
     connect(ui_->copyButton, &QToolButton::clicked, this, [this] { copy(); });
     connect(ui_->pasteButton, &QToolButton::clicked, this, [this] { paste(); });
+    connect(ui_->sizeButton, &QToolButton::clicked, this, [this] {
+        if (selectedIdentifier(filtersTabView()) == QLatin1String("filters"))
+            changeImageSize();
+    });
 
     // The zoom slider sits in the status bar: whole positions of ±1000.
     scaleSlider_ = new QSlider(Qt::Horizontal, window_.get());
