@@ -12,7 +12,7 @@
 
 #include <QMainWindow>
 #include <QSlider>
-#include <QStatusBar>
+#include <QBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -34,14 +34,16 @@ void CEWindowController::connectPictureCommands()
             changeImageSize();
     });
 
-    // The zoom slider sits in the status bar: whole positions of ±1000.
-    scaleSlider_ = new QSlider(Qt::Horizontal, window_.get());
+    // The zoom slider sits in the row of the window's picture buttons: whole positions of ±1000.
+    QWidget* buttonRow = ui_->sizeButton->parentWidget();
+    scaleSlider_ = new QSlider(Qt::Horizontal, buttonRow);
     scaleSlider_->setObjectName(QStringLiteral("scaleSlider"));
     scaleSlider_->setRange(-1000, 1000);
     scaleSlider_->setValue(0);
     scaleSlider_->setMaximumWidth(200);
     scaleSlider_->setToolTip(tr("Zoom"));
-    window_->statusBar()->addPermanentWidget(scaleSlider_);
+    if (auto* row = qobject_cast<QBoxLayout*>(buttonRow->layout()))
+        row->insertWidget(row->indexOf(ui_->sizeButton) + 1, scaleSlider_);
     connect(scaleSlider_, &QSlider::valueChanged, this, [this](int position) { onScaleSlider(position); });
 }
 
