@@ -14,6 +14,7 @@
 #include "documents/ApplicationInfo.h"
 #include "foundation/UndoManager.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -87,8 +88,11 @@ void CEWindowController::copy()
         && std::isfinite(dpi.height()))
         rendered->setSize(QSizeF(rendered->pixelSize().width() / dpi.width(), rendered->pixelSize().height() / dpi.height()));
     auto data = std::make_unique<QMimeData>();
-    if (!LiveLinkPasteboard::writePicture(*data, rendered, ApplicationInfo::shared()))
+    // A picture that gives no data leaves the clipboard as it was.
+    if (!LiveLinkPasteboard::writePicture(*data, rendered, ApplicationInfo::shared())) {
+        QApplication::beep();
         return;
+    }
     // PNG beside it, the picture type every Linux program pastes.
     const QByteArray png = rendered->PNGRepresentation();
     if (!png.isEmpty())

@@ -127,12 +127,13 @@ void CEWindowController::rotateRight(int senderTag)
     followPictureChange(true);
 }
 
-// The mirrors turn the frame's margin kinds in both forms; unlike the turns they neither
-// re-centre the frame nor re-fit the zoom.
+// Only the frame-only form mirrors the frame's margin kinds: a whole-picture mirror leaves
+// the frame picture as it lies, so its sides keep their kinds. Unlike the turns, the mirrors
+// neither re-centre the frame nor re-fit the zoom.
 void CEWindowController::flipHorizontally(int senderTag)
 {
-    flipBorderMarginKindsHorizontal();
     if (senderTag == 1) {
+        flipBorderMarginKindsHorizontal();
         flipMaskImageHorizontally(true);
         refreshMainPicture();
         return;
@@ -146,8 +147,8 @@ void CEWindowController::flipHorizontally(int senderTag)
 
 void CEWindowController::flipVertically(int senderTag)
 {
-    flipBorderMarginKindsVertical();
     if (senderTag == 1) {
+        flipBorderMarginKindsVertical();
         flipMaskImageHorizontally(false);
         refreshMainPicture();
         return;

@@ -134,6 +134,16 @@ TEST_F(PictureCommandsTest, AWholePictureTurnClearsTheSelectionAndTheCropEntry)
     EXPECT_FALSE(controller->rememberedParameters(QStringLiteral("Crop")).isValid());
 }
 
+TEST_F(PictureCommandsTest, OnlyTheFrameOnlyMirrorMirrorsTheFramesMarginKinds)
+{
+    const BorderGeometry::MarginKinds normal = controller->borderMarginKinds();
+    controller->flipHorizontally();
+    controller->flipVertically();
+    EXPECT_EQ(controller->borderMarginKinds(), normal);
+    controller->flipHorizontally(1);
+    EXPECT_NE(controller->borderMarginKinds(), normal);
+}
+
 TEST_F(PictureCommandsTest, CopyAndPasteRoundTripKeepsPixelsSizeAndResolution)
 {
     usePicture(Picture::fromData(encoded(patterned(QSize(40, 30), 144), "PNG")));
