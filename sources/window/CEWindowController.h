@@ -285,6 +285,8 @@ public:
     void onScaleSlider(int position);
     QSlider* scaleSlider() const { return scaleSlider_; }
     void getInfo();
+    // The crop panel's edit of a field or of the proportion pop-up (`sender`).
+    void changeCropControl(QObject* sender);
     // Resizes the picture through the size dialog (the Size button on the filters side).
     void changeImageSize();
 
@@ -425,6 +427,7 @@ private:
     void followPictureChange(bool turned);
     void registerPictureFollowUp(bool turned);
     void turnFitOff();
+    void connectCropControls();
     // A new picture for the document as one undo step (resize).
     void replacePicture(const PicturePtr& picture);
     // Undo of a new picture in the 2-D view, which keeps none of its own: puts `old` back.

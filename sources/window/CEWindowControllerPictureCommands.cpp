@@ -25,6 +25,7 @@ constexpr int pictureTag = 0;
 
 void CEWindowController::connectPictureCommands()
 {
+    connectCropControls();
     connect(ui_->rotateLeftButton, &QToolButton::clicked, this, [this] { rotateLeft(pictureTag); });
     connect(ui_->rotateRightButton, &QToolButton::clicked, this, [this] { rotateRight(pictureTag); });
     connect(ui_->copyButton, &QToolButton::clicked, this, [this] { copy(); });

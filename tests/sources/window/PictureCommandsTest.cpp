@@ -3,10 +3,13 @@
 #include "WindowTestSupport.h"
 
 #include "IImageEditorView.h"
+#include "ui_Document.h"
+#include "widgets/FormattedNumberField.h"
 #include "foundation/UndoManager.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -132,6 +135,46 @@ TEST_F(PictureCommandsTest, AWholePictureTurnClearsTheSelectionAndTheCropEntry)
     controller->rotateLeft();
     EXPECT_FALSE(controller->pictureView()->isSelected());
     EXPECT_FALSE(controller->rememberedParameters(QStringLiteral("Crop")).isValid());
+}
+
+TEST_F(PictureCommandsTest, CropFieldsAndProportionsSetTheSelection)
+{
+    usePicture(filledPicture(QSize(1000, 800), Qt::gray));
+    Ui::Document& ui = controller->ui();
+    struct Case {
+        const char* field;
+        QRectF typed;
+        int ratioTag; // -1: the field is the sender
+        QRectF selected;
+    };
+    const Case cases[] = {
+        { "textFieldCropX", { -5, 0, 1200, 100 }, -1, { 0, 0, 1000, 100 } },
+        { "textFieldCropX", { 1000, 0, 100, 100 }, -1, { 0, 0, 100, 100 } },
+        { "textFieldCropX", { 950, 0, 100, 100 }, -1, { 950, 0, 50, 100 } },
+        { "textFieldCropW", { 300, 0, 600, 100 }, -1, { 300, 0, 600, 100 } },
+        { "textFieldCropW", { 300, 0, 800, 100 }, -1, { 300, 0, 700, 100 } },
+        { "textFieldCropH", { 0, 700, 100, 200 }, -1, { 0, 700, 100, 100 } },
+        { "", { 0, 50, 400, 100 }, 4, { 0, 0, 400, 225 } }, // 16:9 keeps the centre
+        { "", { 0, 0, 2000, 100 }, 1, { 0, 0, 800, 800 } }, // too tall: scaled to fit
+        { "", { 10, 20, 30, 40 }, 0, { 10, 20, 30, 40 } }, // free: sent as typed
+    };
+    for (const Case& c : cases) {
+        ui.textFieldCropX->setDoubleValue(c.typed.x());
+        ui.textFieldCropY->setDoubleValue(c.typed.y());
+        ui.textFieldCropW->setDoubleValue(c.typed.width());
+        ui.textFieldCropH->setDoubleValue(c.typed.height());
+        QObject* sender = ui.cropPopUpButton;
+        if (c.ratioTag < 0)
+            sender = controller->window()->findChild<QObject*>(QLatin1String(c.field));
+        else
+            ui.cropPopUpButton->setCurrentIndex(ui.cropPopUpButton->findData(c.ratioTag));
+        controller->changeCropControl(sender);
+        const QRectF selected = controller->pictureView()->getSelection();
+        EXPECT_NEAR(selected.x(), c.selected.x(), 1e-6) << c.field << " " << c.ratioTag;
+        EXPECT_NEAR(selected.y(), c.selected.y(), 1e-6) << c.field << " " << c.ratioTag;
+        EXPECT_NEAR(selected.width(), c.selected.width(), 1e-6) << c.field << " " << c.ratioTag;
+        EXPECT_NEAR(selected.height(), c.selected.height(), 1e-6) << c.field << " " << c.ratioTag;
+    }
 }
 
 TEST_F(PictureCommandsTest, OnlyTheFrameOnlyMirrorMirrorsTheFramesMarginKinds)
