@@ -225,6 +225,14 @@ TEST_F(PictureCommandsTest, PastePrefersPdfAndTrustsANamedFileAlone)
     EXPECT_NEAR(double(pasted.width()) / pasted.height(), 2.0, 0.1);
     EXPECT_GT(qRed(pasted.pixel(pasted.width() / 2, pasted.height() / 2)), 200);
 
+    // Pasting while the generators are shown takes the window to the filters first.
+    controller->copy();
+    controller->includeGenerators();
+    ASSERT_TRUE(controller->isGeneratorMode());
+    controller->paste();
+    EXPECT_FALSE(controller->isGeneratorMode());
+    EXPECT_EQ(shown(), pasted);
+
     // A file that is no picture, beside good picture data, pastes nothing.
     QTemporaryFile text;
     ASSERT_TRUE(text.open());
