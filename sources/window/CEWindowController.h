@@ -46,6 +46,8 @@ class QPushButton;
 class QTabWidget;
 class QAction;
 class QMenuBar;
+class QDialog;
+class QSlider;
 class QTimer;
 class QToolBar;
 
@@ -274,6 +276,23 @@ public:
     void selectionDidChange(IImageEditorView* view) override;
     QCursor cursorFromType(int type) override;
 
+    // --- Clipboard, zoom commands and picture information (CEWindowControllerClipboard.cpp,
+    // CEWindowControllerZoom.cpp, CEWindowControllerPictureCommands.cpp)
+    void copy();
+    void paste();
+    // Replaces the picture with the clipboard's; false when it holds no usable picture.
+    bool paste2();
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void onScaleSlider(int position);
+    QSlider* scaleSlider() const { return scaleSlider_; }
+    void getInfo();
+    // The crop panel's edit of a field or of the proportion pop-up (`sender`).
+    void changeCropControl(QObject* sender);
+    // Resizes the picture through the size dialog (the Size button on the filters side).
+    void changeImageSize();
+
     // --- Frame geometry, masks and frames, the frames panel (CEWindowControllerFrames.cpp)
     QPointF borderOrigin() const override;
     void setBorderOrigin(const QPointF& origin);
@@ -409,6 +428,21 @@ private:
     void scaleFactorDidChange();
     void originDidChange(const QVariantMap& userInfo, QObject* sender);
     void undoDidChange();
+    // The toolbar buttons and the zoom slider of the picture commands.
+    void connectPictureCommands();
+    // Brings the window in line with a turned, mirrored or replaced picture; registered on
+    // both sides of the view's own undo call so that undo and redo end with it too.
+    // `turned`: a quarter turn, which also re-centres the frame and re-fits the zoom.
+    void followPictureChange(bool turned);
+    void registerPictureFollowUp(bool turned);
+    void turnFitOff();
+    void connectCropControls();
+    // A new picture for the document as one undo step (resize).
+    void replacePicture(const PicturePtr& picture);
+    // Undo of a new picture in the 2-D view, which keeps none of its own: puts `old` back.
+    void registerPictureSwap(const PicturePtr& old, const PicturePtr& next);
+    // The zoom slider shows the view's factor, without acting on it.
+    void syncScaleSlider();
 
     // The frames panel's actions, its category pop-up and the remembered category.
     void prepareFramesPanel();
@@ -485,6 +519,8 @@ private:
     double dGeneratorBorderMagnifyFactor_ = 1.0;
     QPointF filterBorderOrigin_, generatorBorderOrigin_;
     double zoomSliderRange_ = 640;
+    QSlider* scaleSlider_ = nullptr;
+    QDialog* imageInfoPanel_ = nullptr;
 
     // The toolbar and the window's menus.
     void buildToolbar();

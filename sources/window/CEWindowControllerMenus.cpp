@@ -116,7 +116,7 @@ void CEWindowController::buildWindowMenus()
 
     QMenu* image = addWindowMenu(tr("&Image"));
     makeItem(image, tr("Get &Info"), QStringLiteral("getInfo"), 0, QKeySequence(tr("Ctrl+I")),
-        "document-properties", [](QAction*) {});
+        "document-properties", [this](QAction*) { getInfo(); });
     makeItem(image, tr("Change Image &Size…"), QStringLiteral("changeImageSize"), 0,
         QKeySequence(tr("Ctrl+Alt+I")), nullptr, [this](QAction*) { ui_->sizeButton->click(); });
     image->addSeparator();
@@ -179,6 +179,12 @@ void CEWindowController::buildWindowMenus()
                 adobtZoomToFit();
         })
         ->setCheckable(true);
+    makeItem(view, tr("Zoom &In"), QStringLiteral("zoomIn"), 0, QKeySequence::ZoomIn, "zoom-in",
+        [this](QAction*) { zoomIn(); });
+    makeItem(view, tr("Zoom &Out"), QStringLiteral("zoomOut"), 0, QKeySequence::ZoomOut, "zoom-out",
+        [this](QAction*) { zoomOut(); });
+    makeItem(view, tr("&Actual Size"), QStringLiteral("zoomToActualSize"), 0, QKeySequence(tr("Ctrl+Alt+0")),
+        "zoom-original", [this](QAction*) { zoomToActualSize(); });
     makeItem(view, tr("Show Frames & Masks"), QStringLiteral("showMasksDrawer"), 0,
         QKeySequence(tr("Ctrl+K")), nullptr, [this](QAction*) { ui_->maskToggleButton->click(); });
 

@@ -1,6 +1,5 @@
-// Picture commands and zoom as far as the window needs them now: zooming to the view,
-// redrawing, the selection report, and the frame-only turns and mirrors. The commands that
-// change the whole picture do nothing yet.
+// The rest of the window's picture handling: fitting the zoom to the view, redrawing and
+// the selection report.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -79,10 +78,6 @@ PicturePtr CEWindowController::renderImage(
 }
 
 
-void CEWindowController::zoom(double) { }
-
-void CEWindowController::scrollWheelDidChange(IImageEditorView*) { }
-
 void CEWindowController::adobtZoomToViewSize()
 {
     if (bIsOpenGL_ || !pictureView_ || !srcImage_)
@@ -90,6 +85,7 @@ void CEWindowController::adobtZoomToViewSize()
     const double scale = fittingScale(ui_->scrollView->viewport()->size(), srcImage_->size(), 0.8);
     if (scale > 0)
         pictureView_->setScaleFactor(scale);
+    syncScaleSlider();
 }
 
 void CEWindowController::adobtZoomToSize(const QSizeF& size)
@@ -102,6 +98,7 @@ void CEWindowController::adobtZoomToSize(const QSizeF& size)
     const double scale = std::min(1.0, fittingScale(area->size(), size, 0.95));
     if (scale > 0)
         pictureView_->setScaleFactor(scale);
+    syncScaleSlider();
     pictureView_->adobtPositionToCenter();
 }
 
@@ -112,40 +109,6 @@ void CEWindowController::adobtZoomToFit()
 }
 
 void CEWindowController::updateUndoRedoButtons() { }
-
-// Tag 1 turns or mirrors only the frame or mask: its margin kinds first, then its picture.
-// The whole-picture forms leave the frame's kinds alone, since the frame itself stays as it is.
-void CEWindowController::rotateLeft(int senderTag)
-{
-    if (senderTag == 1) {
-        rotateBorderMarginKindsLeft();
-        rotateMaskImageClockwise(false);
-    }
-}
-
-void CEWindowController::rotateRight(int senderTag)
-{
-    if (senderTag == 1) {
-        rotateBorderMarginKindsRight();
-        rotateMaskImageClockwise(true);
-    }
-}
-
-void CEWindowController::flipHorizontally(int senderTag)
-{
-    if (senderTag == 1) {
-        flipBorderMarginKindsHorizontal();
-        flipMaskImageHorizontally(true);
-    }
-}
-
-void CEWindowController::flipVertically(int senderTag)
-{
-    if (senderTag == 1) {
-        flipBorderMarginKindsVertical();
-        flipMaskImageHorizontally(false);
-    }
-}
 
 void CEWindowController::selectionDidChange(IImageEditorView* view)
 {
