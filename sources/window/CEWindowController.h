@@ -70,6 +70,7 @@ class Document;
 //   CEWindowControllerMenus.cpp     the window's menus and the effect-menu actions
 //   CEWindowControllerValidation.cpp  which menu items are enabled, checked and titled how
 //   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
+//   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -231,6 +232,25 @@ public:
         const QVariantMap& attributeDescriptions) override;
     void updateGLIFControls(
         const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions);
+
+    // --- The generators' pages (CEWindowControllerGeneratorPages.cpp)
+    // A generator's row controls by position (StarField's pop-up stands third in all three).
+    struct GeneratorRows {
+        QList<QWidget*> sliders, fields, steppers;
+        QComboBox* popUp = nullptr;
+    };
+    GeneratorRows generatorRows(const QString& identifier) const;
+    // The keys a generator's rows are bound to by position.
+    static QStringList generatorRowKeys(const QString& identifier, const QStringList& inputKeys);
+    // Binds controls to keys by position and gives them the description's ranges and defaults.
+    void updateControls(const QList<QWidget*>& controls, const QStringList& keys, const QVariantMap& attrs);
+    // Control i shows values[key i] (0 without one) and is enabled.
+    void updateControlsWithValuesForKeys(
+        const QList<QWidget*>& controls, const QStringList& keys, const CIFAttributes& values);
+    // Per key the remembered value, else the description's default, into the attributes.
+    void setFilterDefaultsAttr(const QString& identifier, const QStringList& keys, const QVariantMap& attrs);
+    void changeColorRangeControl();
+    void changeSchemeKeyColorControl();
     void selectFilterControlsWithTag(int tag) override;
     void updateControls() override;
     void clearFilterAttributeChanges() override;
@@ -392,6 +412,8 @@ private:
     void updateCropControls();
     void updateGeneratorButtons(const QVariantMap& descriptor);
     void updateFixedRows();
+    void buildGeneratorPages();
+    void updateGeneratorControls();
     void updateGeneratedControls();
     void deselectEffectList();
     // The filters/generators switch of the picture document and the window.
@@ -445,6 +467,7 @@ private:
     QHash<QString, QList<Stepper*>> controlsDecimalStepper_;
     QHash<QString, QList<QLabel*>> controlsLabelTextField_;
     QList<ColorWell*> controlsColorWell_;
+    QHash<QString, GeneratorRows> generatorRows_;
     QString currentRows_;
     QPointer<QObject> pendingDecimalSender_;
     QTimer* pendingDecimalChange_ = nullptr;
