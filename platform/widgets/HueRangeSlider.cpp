@@ -156,7 +156,7 @@ void CCColorSlider::mousePressEvent(QMouseEvent* event)
 
 void CCColorSlider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragging_ || !(event->buttons() & Qt::LeftButton))
+    if (!dragging_)
         return QWidget::mouseMoveEvent(event);
     cell_.continueTracking(event->position().x(), together_);
     update();
