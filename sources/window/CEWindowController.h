@@ -71,6 +71,7 @@ class Document;
 //   CEWindowControllerValidation.cpp  which menu items are enabled, checked and titled how
 //   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
 //   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
+//   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -264,7 +265,11 @@ public:
     void setBackgroundWellImage(const PicturePtr& picture);
 
     // --- Picture commands, zoom, frames and commits (CEWindowControllerPending.cpp)
+    // Edit: the generated picture becomes the filters side's picture (...DocumentEvents.cpp).
     void editButton() override;
+    void editButton2();
+    // No effect is current: the list deselected, Apply disabled, the empty panel shown.
+    void setFilterEmpty();
     void updateView() override;
     void documentDidRevert() override;
     void applyButton() override;

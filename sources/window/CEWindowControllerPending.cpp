@@ -64,8 +64,6 @@ void CEWindowController::documentDidRevert()
     refreshMainPicture();
 }
 
-void CEWindowController::editButton() { }
-
 PicturePtr CEWindowController::renderImage(
     const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes)
 {

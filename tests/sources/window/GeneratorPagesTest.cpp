@@ -226,4 +226,23 @@ TEST_F(GeneratorPagesTest, AUserGeneratesRecoloursResizesReseedsAndGoesBack)
     EXPECT_TRUE(document.isDocumentEdited());
 }
 
+TEST_F(GeneratorPagesTest, EditWithoutUnsavedWorkHandsTheGeneratedPictureToTheFilters)
+{
+    CEDocument& document = *window->document;
+    document.updateChangeCount(Document::Change::Cleared);
+    controller().includeGenerators();
+    chooseGenerator(QStringLiteral("Plasma"));
+    const QImage made = generated();
+    ASSERT_EQ(made.size(), QSize(80, 60));
+
+    controller().editButton();
+    EXPECT_FALSE(controller().isGeneratorMode());
+    EXPECT_EQ(CEWindowController::selectedIdentifier(controller().ui().filtersTabView), QLatin1String("filters"));
+    EXPECT_TRUE(controller().filterName().isEmpty());
+    EXPECT_FALSE(controller().ui().applyButton->isEnabled());
+    ASSERT_TRUE(document.image());
+    EXPECT_EQ(bitmapOf(document.image()), made);
+    EXPECT_EQ(document.reserveImage(), document.image());
+}
+
 } // namespace
