@@ -298,6 +298,7 @@ void CEWindowController::awakeFromNib()
     updateView();
 
     buildControlArrays();
+    buildGeneratorPages();
     const QColor frameGrey = QColor::fromRgbF(0.9f, 0.9f, 0.9f, 1.0f);
     showWellColor(ui_->borderColorWell, frameGrey);
     showWellColor(ui_->borderColorWell4, frameGrey);

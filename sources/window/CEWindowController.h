@@ -75,6 +75,8 @@ class Document;
 //   CEWindowControllerValidation.cpp  which menu items are enabled, checked and titled how
 //   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
 //   CEWindowControllerGenerated.cpp the panel built from an effect's inputs (page "50")
+//   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
+//   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -236,6 +238,25 @@ public:
         const QVariantMap& attributeDescriptions) override;
     void updateGLIFControls(
         const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions);
+
+    // --- The generators' pages (CEWindowControllerGeneratorPages.cpp)
+    // A generator's row controls by position (StarField's pop-up stands third in all three).
+    struct GeneratorRows {
+        QList<QWidget*> sliders, fields, steppers;
+        QComboBox* popUp = nullptr;
+    };
+    GeneratorRows generatorRows(const QString& identifier) const;
+    // The keys a generator's rows are bound to by position.
+    static QStringList generatorRowKeys(const QString& identifier, const QStringList& inputKeys);
+    // Binds controls to keys by position and gives them the description's ranges and defaults.
+    void updateControls(const QList<QWidget*>& controls, const QStringList& keys, const QVariantMap& attrs);
+    // Control i shows values[key i] (0 without one) and is enabled.
+    void updateControlsWithValuesForKeys(
+        const QList<QWidget*>& controls, const QStringList& keys, const CIFAttributes& values);
+    // Per key the remembered value, else the description's default, into the attributes.
+    void setFilterDefaultsAttr(const QString& identifier, const QStringList& keys, const QVariantMap& attrs);
+    void changeColorRangeControl();
+    void changeSchemeKeyColorControl();
     void selectFilterControlsWithTag(int tag) override;
     void updateControls() override;
     void clearFilterAttributeChanges() override;
@@ -249,7 +270,11 @@ public:
     void setBackgroundWellImage(const PicturePtr& picture);
 
     // --- Picture commands, zoom, frames and commits (CEWindowControllerPending.cpp)
+    // Edit: the generated picture becomes the filters side's picture (...DocumentEvents.cpp).
     void editButton() override;
+    void editButton2();
+    // No effect is current: the list deselected, Apply disabled, the empty panel shown.
+    void setFilterEmpty();
     void updateView() override;
     void documentDidRevert() override;
     void applyButton() override;
@@ -414,6 +439,8 @@ private:
     void updateCropControls();
     void updateGeneratorButtons(const QVariantMap& descriptor);
     void updateFixedRows();
+    void buildGeneratorPages();
+    void updateGeneratorControls();
     void updateGeneratedControls();
     // CEWindowControllerGenerated.cpp: the panel built from the effect's inputs.
     void installGeneratedControls(const QVariantMap& remembered, const QVariantMap& documentDefaults);
@@ -488,6 +515,7 @@ private:
     QHash<QString, QList<Stepper*>> controlsDecimalStepper_;
     QHash<QString, QList<QLabel*>> controlsLabelTextField_;
     QList<ColorWell*> controlsColorWell_;
+    QHash<QString, GeneratorRows> generatorRows_;
     QString currentRows_;
     QPointer<QObject> pendingDecimalSender_;
     QTimer* pendingDecimalChange_ = nullptr;

@@ -444,25 +444,3 @@ void CEWindowController::setBackgroundWellImage(const PicturePtr& picture)
     well->setPixmap(
         QPixmap::fromImage(bitmap).scaled(well->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
-
-void CEWindowController::updateGLIFControls(
-    const QString& identifier, const QStringList& inputKeys, const QVariantMap& attributeDescriptions)
-{
-    // The generator pages are filled by their own panel; until then a generator starts from
-    // what it last ran with, else from its defaults.
-    if (identifier.isEmpty())
-        return;
-    CIFAttributes_ = rememberedAttributes(identifier);
-    if (!CIFAttributes_) {
-        CIFAttributes_ = std::make_shared<CIFAttributes>();
-        for (const QString& key : inputKeys) {
-            const QVariant value
-                = attributeDescriptions.value(key).toMap().value(QStringLiteral("GLIFDefValue"));
-            if (value.isValid())
-                CIFAttributes_->insert(key, value);
-        }
-    }
-    isMultiPoints_ = false;
-    pointingMode_ = pointingNone;
-    editMode_ = 1;
-}

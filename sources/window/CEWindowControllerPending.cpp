@@ -63,8 +63,6 @@ void CEWindowController::documentDidRevert()
     refreshMainPicture();
 }
 
-void CEWindowController::editButton() { }
-
 PicturePtr CEWindowController::renderImage(
     const PicturePtr& image, const QString& identifier, const CIFAttributesPtr& attributes)
 {

@@ -116,6 +116,8 @@ void CEWindowController::updateControls()
     }
     if (!CIFFilterName_.startsWith(QLatin1String("GLIF_")))
         updateFixedRows();
+    else
+        updateGeneratorControls();
 }
 
 void CEWindowController::updateCropControls()
