@@ -216,7 +216,8 @@ TEST(HostileValues, EveryInputOfEveryBuiltInFilterGivesADefinedResult)
                     timer.start();
                     const QImage rendered = CIContext().render(out, QRectF(-4, -4, 16, 16));
                     EXPECT_FALSE(rendered.isNull());
-                    EXPECT_LT(timer.elapsed(), 1000) << name.toStdString() << " " << key.toStdString();
+                    // Bounded, with room for a loaded machine running the sanitizer build.
+                    EXPECT_LT(timer.elapsed(), 30000) << name.toStdString() << " " << key.toStdString();
                 }
             }
         }

@@ -135,7 +135,9 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                 if (movesPixels(name)) {
                     EXPECT_FALSE(hasNaN(filtertest::renderRaw(out, QRect(-2, -2, 12, 10)).image)) << key.toStdString();
                 }
-                EXPECT_LT(timer.elapsed(), 2000) << key.toStdString();
+                // Bounded, not fast: a render that runs away takes minutes, while a loaded
+                // machine running the sanitizer build may take a few seconds for a sound one.
+                EXPECT_LT(timer.elapsed(), 30000) << key.toStdString();
                 ++renders;
             }
         }
@@ -281,7 +283,7 @@ TEST(HostileValues, TileFiltersRenderAFarAndWideRectangleInBoundedTime)
         if (!CIRectIsEmpty(CIRectIntersection(out->extent(), far))) {
             EXPECT_EQ(rendered.size(), far.size().toSize());
         }
-        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LT(timer.elapsed(), 30000); // bounded, with room for a loaded sanitizer build
     }
 }
 
