@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -78,7 +80,14 @@ int main(int argc, char* argv[])
     // being stopped crashes the checker. The worker threads are otherwise left to wind down
     // while the process exits, so join them first and check for leaks while nothing moves.
     tbb::finalize(workers, std::nothrow);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) && defined(LUMITROPE_TEST_NEEDS_DISPLAY)
+    // With the OpenGL driver and the X connection loaded, the leak checker's thread-stopping
+    // tracer still crashes now and then ("Tracer caught signal 11") after every test has
+    // passed. Display tests therefore end without the leak check; the same program code runs
+    // its leak-checked tests offscreen.
+    std::fflush(nullptr);
+    std::_Exit(result);
+#elif defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
     return result;
