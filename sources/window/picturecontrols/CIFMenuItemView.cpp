@@ -130,7 +130,7 @@ void CIFMenuItemView::paintEvent(QPaintEvent* event)
             continue;
         const QAction* item = actions[i];
         if (item->isSeparator()) {
-            painter.fillRect(QRectF(r.x(), r.y() + r.height() / 2, r.width(), 1), Qt::gray);
+            painter.fillRect(QRectF(r.x(), r.y() + std::floor(r.height() / 2), r.width(), 1), Qt::gray);
             continue;
         }
         const bool highlighted = i == currentHoveredIndex_ && item->isEnabled();

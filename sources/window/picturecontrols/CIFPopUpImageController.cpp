@@ -33,7 +33,6 @@ CIFPopUpImageController* CIFPopUpImageController::showWindowFromPoint(QPoint anc
     controller->positionFromPoint(anchor);
     controller->window()->setMoveable(false);
     controller->window()->show();
-    controller->window()->raise();
     controller->window()->activateWindow();
     return controller;
 }

@@ -154,7 +154,7 @@ private:
     CIFPopUpImageViewDelegate* delegate_ = nullptr;
     QString title_;
     QString type_;
-    QSizeF maxSize_;
+    QSizeF maxSize_ { 0, 0 };
     bool wellEnabled_ = false;
     bool hovered_ = false;
     CIFImageWellDataSource dataSource_;

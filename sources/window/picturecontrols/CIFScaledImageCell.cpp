@@ -7,8 +7,8 @@
 
 QRectF CIFScaledImageCell::imageRectForFrame(const QSizeF& pictureSize, const QRectF& frame) const
 {
-    const double widthLimit = maxSize_.width() != 0 ? std::min(maxSize_.width(), frame.width()) : frame.width();
-    const double heightLimit = maxSize_.height() != 0 ? std::min(maxSize_.height(), frame.height()) : frame.height();
+    const double widthLimit = maxSize_.width() > 0 ? std::min(maxSize_.width(), frame.width()) : frame.width();
+    const double heightLimit = maxSize_.height() > 0 ? std::min(maxSize_.height(), frame.height()) : frame.height();
     double w = pictureSize.width();
     double h = pictureSize.height();
     if ((w > widthLimit || h > heightLimit) && w > 0 && h > 0) {

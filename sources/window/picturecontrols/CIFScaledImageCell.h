@@ -30,7 +30,7 @@ public:
 
 private:
     PicturePtr image_;
-    QSizeF maxSize_;
+    QSizeF maxSize_ { 0, 0 };
     bool highlighted_ = false;
     bool enabled_ = true;
 };
