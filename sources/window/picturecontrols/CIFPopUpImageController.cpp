@@ -5,6 +5,7 @@
 #include "CIFColoredView.h"
 #include "CIFPopUpImageView.h"
 #include "PictureDrawing.h"
+#include "ui_ImagePicker.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,23 +52,18 @@ CIFPopUpImageController::CIFPopUpImageController(CIFPopUpImageView* well)
         connect(well, &QObject::destroyed, this, &CIFPopUpImageController::parentWindowWillClose);
     }
 
-    coloredBox_ = new CIFColoredView(window_);
-    label_recentIcons_ = new QLabel(window_);
-    label_recentIcons_->setContentsMargins(6, 0, 6, 0);
-    QFont small = label_recentIcons_->font();
-    small.setPointSizeF(10);
-    label_recentIcons_->setFont(small);
-    gridScroller_ = new QScrollArea(window_);
-    gridScroller_->setFrameShape(QFrame::NoFrame);
-    gridScroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridScroller_->setWidgetResizable(false);
+    // The parts come from the interface file "ImagePicker"; the window is its top widget.
+    ui_ = std::make_unique<Ui::ImagePicker>();
+    ui_->setupUi(window_);
+    coloredBox_ = ui_->coloredBox;
+    label_recentIcons_ = ui_->label_recentIcons;
+    gridScroller_ = ui_->imageGridScrollView;
     gridScroller_->viewport()->setAutoFillBackground(false);
-    imageGridView_ = new CIFImageGridView;
-    gridScroller_->setWidget(imageGridView_);
-    menuItemView_ = new CIFMenuItemView(window_);
+    imageGridView_ = ui_->imageGridView;
+    menuItemView_ = ui_->menuItemView;
     commands_ = new QMenu(window_);
-    QAction* choose = commands_->addAction(tr("Choose a Picture File…"));
-    connect(choose, &QAction::triggered, this, &CIFPopUpImageController::chooseIcon);
+    commands_->addAction(ui_->chooseIconAction);
+    connect(ui_->chooseIconAction, &QAction::triggered, this, &CIFPopUpImageController::chooseIcon);
     windowDidLoad();
 }
 

@@ -138,6 +138,12 @@ TEST_F(PicturePopUpTest, OpensBelowTheWellWithItsTitleGridAndCommands)
     EXPECT_EQ(controller->imageGridView()->imageSize(), QSizeF(30, 30));
     EXPECT_EQ(controller->imageGridView()->columns(), 6);
     EXPECT_EQ(controller->currentHoveredIndex(), -1);
+    // The parts come from the interface file "ImagePicker" under the names the controller uses.
+    EXPECT_EQ(popUp->objectName(), QStringLiteral("ImagePicker"));
+    for (const char* name : { "coloredBox", "label_recentIcons", "imageGridView", "menuItemView" })
+        EXPECT_TRUE(popUp->findChild<QWidget*>(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(controller->imageGridView()->delegate(), controller);
+    EXPECT_EQ(controller->menuItemView()->delegate(), controller);
 
     const QPoint anchor = well->mapToGlobal(QPoint(well->width(), well->height()));
     const QRect visible = well->screen()->availableGeometry();
