@@ -83,7 +83,7 @@ void CIFPopUpImageController::windowDidLoad()
     }
     window_->resize(windowWidth, labelHeight);
     imageGridView_->setDelegate(this);
-    menuItemView_->resize(windowWidth, 0);
+    menuItemView_->resize(windowWidth - 2, 0);
     menuItemView_->setDelegate(this);
     menuItemView_->setMenu(commands_);
     layOut();
@@ -92,14 +92,16 @@ void CIFPopUpImageController::windowDidLoad()
 
 void CIFPopUpImageController::layOut()
 {
-    // The grid shows at most visibleRows rows; more scroll, and the scroll bar takes its room.
-    imageGridView_->setFrame(QRect(0, 0, windowWidth, 0));
+    // The parts sit inside the box's hairline edge. The grid shows at most visibleRows rows;
+    // more scroll, and the scroll bar takes its room.
+    const int inner = windowWidth - 2;
+    imageGridView_->setFrame(QRect(0, 0, inner, 0));
     const double pitch = imageGridView_->imageSize().height() + imageGridView_->padding().height();
     const int visibleHeight = int(pitch * visibleRows + imageGridView_->padding().height());
     int gridHeight = imageGridView_->height();
     if (gridHeight > visibleHeight) {
         const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        imageGridView_->setFrame(QRect(0, 0, windowWidth - bar, 0));
+        imageGridView_->setFrame(QRect(0, 0, inner - bar, 0));
         gridHeight = visibleHeight;
     }
     gridHeight = std::max(gridHeight, 1);
@@ -107,10 +109,10 @@ void CIFPopUpImageController::layOut()
     const int height = labelHeight + gridHeight + menuHeight;
     window_->resize(windowWidth, height);
     coloredBox_->setGeometry(0, 0, windowWidth, height);
-    label_recentIcons_->setGeometry(0, 0, windowWidth, labelHeight);
-    gridScroller_->setGeometry(0, labelHeight, windowWidth, gridHeight);
+    label_recentIcons_->setGeometry(1, 0, inner, labelHeight);
+    gridScroller_->setGeometry(1, labelHeight, inner, gridHeight);
     // The command list sits on the window's bottom edge, one point above it.
-    menuItemView_->move(0, height - 1 - menuHeight);
+    menuItemView_->setGeometry(1, height - 1 - menuHeight, inner, menuHeight);
 }
 
 QRect CIFPopUpImageController::frameForPoint(QPoint anchor, QSize size, const QRect& visible)
