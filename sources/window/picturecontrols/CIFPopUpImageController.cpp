@@ -8,6 +8,7 @@
 #include "ui_ImagePicker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -51,6 +52,13 @@ CIFPopUpImageController::CIFPopUpImageController(CIFPopUpImageView* well)
         wellWindow_->installEventFilter(this);
         connect(well, &QObject::destroyed, this, &CIFPopUpImageController::parentWindowWillClose);
     }
+    // Where the window manager does not make the pop-up the active window, a press anywhere
+    // else in the program, or the program losing the focus, still ends it.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            fadeOutAndClose();
+    });
 
     // The parts come from the interface file "ImagePicker"; the window is its top widget.
     ui_ = std::make_unique<Ui::ImagePicker>();
@@ -69,6 +77,7 @@ CIFPopUpImageController::CIFPopUpImageController(CIFPopUpImageView* well)
 
 CIFPopUpImageController::~CIFPopUpImageController()
 {
+    qApp->removeEventFilter(this);
     if (wellWindow_)
         wellWindow_->removeEventFilter(this);
 }
@@ -230,5 +239,8 @@ bool CIFPopUpImageController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == wellWindow_ && event->type() == QEvent::Close)
         parentWindowWillClose();
+    else if (event->type() == QEvent::MouseButtonPress)
+        if (auto* pressed = qobject_cast<QWidget*>(watched); pressed && pressed->window() != window_)
+            fadeOutAndClose();
     return QObject::eventFilter(watched, event);
 }

@@ -274,6 +274,17 @@ TEST_F(PicturePopUpTest, FadesOutWhenItStopsBeingTheActiveWindow)
     QTRY_VERIFY_WITH_TIMEOUT(popUp.isNull(), 10000);
 }
 
+TEST_F(PicturePopUpTest, APressElsewhereInTheProgramEndsItAndAPressInsideDoesNot)
+{
+    CIFPopUpImageController* controller = open();
+    QTest::mouseClick(controller->labelRecentIcons(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(popUp.isNull());
+    EXPECT_TRUE(popUp->isVisible());
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(popUp.isNull(), 10000);
+}
+
 TEST_F(PicturePopUpTest, ChoosingAFileRunsTheWellsOpenPanelAndCloses)
 {
     int panels = 0;
