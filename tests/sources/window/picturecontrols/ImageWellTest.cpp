@@ -296,6 +296,36 @@ TEST_F(ImageWellTest, GradientThumbnailsAreFadedUntilTheWellIsEnabled)
     EXPECT_EQ(alphaInStrip(), 255);
 }
 
+// The events a desktop sends: a drag entering with a picture is accepted and its drop taken;
+// the edit keys copy and paste while the well has the focus.
+TEST_F(ImageWellTest, DropEventsAndEditKeysReachTheWell)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), encoded(filledImage(QSize(12, 8), Qt::red), "PNG"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(well, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(well, &drop);
+    ASSERT_TRUE(well->image());
+    EXPECT_EQ(well->image()->pixelSize(), QSizeF(12, 8));
+
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(well, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QTest::keyClick(well, Qt::Key_C, Qt::ControlModifier);
+    CIFPopUpImageView other(window.get());
+    other.setDelegate(&other);
+    QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(other.image());
+    EXPECT_EQ(other.image()->pixelSize(), QSizeF(12, 8));
+}
+
 TEST_F(ImageWellTest, ForwardDeleteDoesNothingAndOtherKeysGoOn)
 {
     int reachedParent = 0;
