@@ -98,6 +98,9 @@ TEST_F(ImageWellTest, UnusablePicturesAreRefusedWithAMessageAndTheWellKeepsItsPi
     const QByteArray absurd = encoded(filledImage(QSize(16001, 1), Qt::red), "PNG");
     const QString absurdFile = writeFile("absurd.png", absurd);
     const QString textFile = writeFile("notes.png", "just some words");
+    // Larger than any picture file the program reads whole (sparse: nothing is written).
+    const QString hugeFile = writeFile("huge.png", QByteArray());
+    ASSERT_TRUE(QFile::resize(hugeFile, 257LL * 1024 * 1024));
     QSignalSpy actions(well, &CIFPopUpImageView::edited);
     QSignalSpy refusals(well, &CIFPopUpImageView::pictureRefused);
 
@@ -120,6 +123,8 @@ TEST_F(ImageWellTest, UnusablePicturesAreRefusedWithAMessageAndTheWellKeepsItsPi
         { "chosen file not a picture", [&] { well->openPanelDidEnd(textFile); } },
         { "dropped file not a picture", [&] { well->concludeDragOperation(*fileDrop(textFile)); } },
         { "chosen file missing", [&] { well->openPanelDidEnd(folder.filePath("gone.png")); } },
+        { "dropped file over 256 MB", [&] { well->concludeDragOperation(*fileDrop(hugeFile)); } },
+        { "dropped folder", [&] { well->concludeDragOperation(*fileDrop(folder.path())); } },
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
