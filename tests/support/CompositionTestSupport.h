@@ -25,14 +25,16 @@ inline QByteArray composition(const QString& inputs, const QString& nodes, const
         .toUtf8();
 }
 
-// A picture whose pixels all differ, with no symmetry: red grows to the right, green
-// upwards, blue in a checker of 4-pixel squares.
+// A picture without symmetry and with edges: red grows to the right, green downwards,
+// blue is constant, and every other square of a checker of 4-pixel squares is darker.
 inline CIImagePtr testPicture(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixelColor(x, y, QColor(255 * x / width, 255 * y / height, ((x / 4 + y / 4) % 2) ? 220 : 30));
+        for (int x = 0; x < width; ++x) {
+            const int k = ((x / 4 + y / 4) % 2) ? 10 : 4;
+            picture.setPixelColor(x, y, QColor(k * (25 * x / width), k * (25 * y / height), k * 20));
+        }
     return CIImage::imageWithQImage(picture);
 }
 
