@@ -31,9 +31,11 @@ namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
 
-// Shipped compositions with several nodes each (at most eight), by file name.
-const char* const kCompositions[] = {"city-lights", "color-pencil", "compound-eye", "neon", "blue-print",
-                                     "film-stock", "fish-eye", "concert"};
+// Every shipped composition of two to eight nodes, by file name, but those that choose one of
+// their branches by a menu (Flip-Flop, Mirror), whose unchosen branches are never rendered.
+const char* const kCompositions[] = {"blue-print", "city-lights", "color-pencil", "comic-book", "compound-eye",
+                                     "concert", "film-stock", "fish-eye", "line-overlay", "neon", "pop-art",
+                                     "thermal-camera", "x-ray"};
 
 struct Case {
     std::string name;
