@@ -78,6 +78,7 @@ class Document;
 //   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
 //   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
 //   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
+//   CEWindowControllerPictureInputs.cpp  second pictures: textures, materials, brushes, wells
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -271,6 +272,23 @@ public:
     // The picture in the well of layout "70" (null when it is empty).
     PicturePtr backgroundWellImage() const { return filtersImageView70Image_; }
     void setBackgroundWellImage(const PicturePtr& picture);
+
+    // --- Second pictures of effects (CEWindowControllerPictureInputs.cpp). The senders are the
+    // pop-ups of the fixed layouts, the image wells and image views of the panel and the Open
+    // buttons; each names its input in its "representedObject".
+    void texturePopUpButton(QObject* sender);
+    void shadedMaterialsPopUpButton(QObject* sender);
+    void maskPopUpButton(QObject* sender);
+    void gradientPopUpButton(QObject* sender);
+    void backgroundPopUpButton(QObject* sender);
+    void additionalImageButton(QObject* sender);
+    void brushPopup(QComboBox* sender);
+    // The open panels' completions: return code 1 for a chosen file, 0 for cancel.
+    void openTextureImagePanelDidEnd(int returnCode, const QString& path);
+    void openBrushImagePanelDidEnd(int returnCode, const QString& path);
+    void openAdditionalImagePanelDidEnd(int returnCode, const QString& path, QObject* button);
+    PicturePtr customTextureImage() const { return customTextureImage_; }
+    PicturePtr customBrushImage() const { return customBrushImage_; }
 
     // --- Picture commands, zoom, frames and commits (CEWindowControllerPending.cpp)
     // Edit: the generated picture becomes the filters side's picture (...DocumentEvents.cpp).
@@ -473,6 +491,21 @@ private:
     void registerPictureSwap(const PicturePtr& old, const PicturePtr& next);
     // The zoom slider shows the view's factor, without acting on it.
     void syncScaleSlider();
+
+    // Second pictures: wiring, the open panel, and what the senders hold.
+    void connectPictureInputs();
+    bool isGeneratedPanelShown() const;
+    void runPictureOpenPanel(std::function<void(int, const QString&)> completion);
+    PicturePtr openedPicture(const QString& path);
+    // The picture under `key` in the effect's parameters and, with `keep`, in the storage.
+    void storePicture(const QString& key, const PicturePtr& picture, bool keep);
+    void takePictureOf(QObject* sender, const QString& key, bool keep);
+    bool isImageView(const QObject* object) const;
+    bool isPictureWell(const QObject* object) const;
+    PicturePtr pictureOfImageView(const QObject* view) const;
+    void showPictureInImageView(QWidget* view, const PicturePtr& picture);
+    // The picture input of layout "70" (the interface file's view, then the well).
+    QWidget* backgroundWell() const;
 
     // The frames panel's actions, its category pop-up and the remembered category.
     void prepareFramesPanel();

@@ -400,21 +400,6 @@ void CEWindowController::clearFilterAttributeChanges()
 
 // --- What the panel does not build yet: picture inputs
 
-PicturePtr CEWindowController::textureImage()
-{
-    return textureImage_;
-}
-
-PicturePtr CEWindowController::brushImage()
-{
-    return customBrushImage_;
-}
-
-PicturePtr CEWindowController::shadedMaterialImage()
-{
-    return shadedMaterialImage_;
-}
-
 PicturePtr CEWindowController::ourDefaultImageKeyName(const QString&, const QVariantMap&)
 {
     return nullptr;

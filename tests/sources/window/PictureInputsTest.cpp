@@ -1,0 +1,221 @@
+// The effects' second pictures in the window: the texture, material and brush pop-ups and
+// what the preview gets from each, the open panels (chosen, cancelled, refused), and the
+// actions that keep a picture in the effect's parameters and the process-wide storage.
+#include "WindowTestSupport.h"
+
+#include "CIFContentLibrary.h"
+#include "CWizardTypeTableView.h"
+#include "EffectOutlineModel.h"
+#include "ui_Document.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+namespace {
+
+constexpr int otherTag = 100;
+
+int selectedTag(const QComboBox* popUp)
+{
+    return popUp->itemData(popUp->currentIndex(), Qt::UserRole + 1).toInt();
+}
+
+class PictureInputsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CIFContentLibrary::forgetProcessStateForTesting();
+        window = std::make_unique<TestWindow>(environment);
+        controller = window->controller;
+        document = window->document.get();
+        ui = &controller->ui();
+        document->setImage(filledPicture(QSize(64, 48), Qt::green));
+        controller->setImage(document->image());
+    }
+
+    void TearDown() override { CIFContentLibrary::forgetProcessStateForTesting(); }
+
+    void choose(const QString& item)
+    {
+        controller->tableView()->selectIndex(controller->outlineModel().indexOfItem(item));
+    }
+
+    // Picks the item at `index` of a pop-up as the user does.
+    static void pick(QComboBox* popUp, int index)
+    {
+        ASSERT_GE(index, 0);
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+    }
+    static void pickOther(QComboBox* popUp) { pick(popUp, popUp->findData(otherTag, Qt::UserRole + 1)); }
+
+    QFileDialog* openPanel() const { return controller->mainWindow()->findChild<QFileDialog*>(); }
+
+    // Answers the open panel on screen; false when there is none.
+    bool answerPanel(const QString& path)
+    {
+        QFileDialog* panel = openPanel();
+        if (!panel || !panel->isVisible())
+            return false;
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Select Image"));
+        if (path.isEmpty()) {
+            panel->reject();
+        } else {
+            panel->selectFile(path);
+            static_cast<QDialog*>(panel)->accept(); // QFileDialog's own checks the file
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+
+    QString pictureFile(const QString& name, const QImage& image)
+    {
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QMessageBox* message() const { return controller->mainWindow()->findChild<QMessageBox*>(); }
+    QVariant parameter(const QString& key) const { return controller->attributes()->value(key); }
+
+    WindowEnvironment environment;
+    QTemporaryDir files;
+    std::unique_ptr<TestWindow> window;
+    CEWindowController* controller = nullptr;
+    CEDocument* document = nullptr;
+    Ui::Document* ui = nullptr;
+};
+
+TEST_F(PictureInputsTest, TheTexturePopUpChoosesTheTextureOfThePreview)
+{
+    choose(QStringLiteral("LMTestWindowTexture"));
+    QComboBox* textures = ui->texturePopUpButton10;
+    ASSERT_GE(textures->count(), 3);
+    const int runs = window->engine->filterRuns;
+    pick(textures, 1);
+    const PicturePtr second = window->engine->CIFGlassTextureWithName(textures->itemData(1).toString());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(controller->textureImage(), second);
+    EXPECT_EQ(parameter(QStringLiteral("inputTexture")).value<PicturePtr>(), second);
+    EXPECT_GT(window->engine->filterRuns, runs);
+    // A choice on a fixed layout is not kept for the wells of other panels.
+    EXPECT_NE(window->engine->CIFImageStorage().value(QStringLiteral("inputTexture")), second);
+
+    // "Other..." and a picture file: the user's picture is the texture.
+    pickOther(textures);
+    const QString file
+        = pictureFile(QStringLiteral("mine.png"), filledPicture(QSize(20, 10), Qt::red)->renderedImage());
+    ASSERT_TRUE(answerPanel(file));
+    const PicturePtr mine = controller->customTextureImage();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(bitmapOf(mine).size(), QSize(20, 10));
+    EXPECT_EQ(parameter(QStringLiteral("inputTexture")).value<PicturePtr>(), mine);
+
+    // Cancelling a second panel keeps "Other..." and the user's picture.
+    pickOther(textures);
+    ASSERT_TRUE(answerPanel(QString()));
+    EXPECT_EQ(selectedTag(textures), otherTag);
+    EXPECT_EQ(controller->textureImage(), mine);
+}
+
+TEST_F(PictureInputsTest, APictureTooLargeOrNoPictureAtAllIsRefusedWithAMessageAndNothingIsLost)
+{
+    choose(QStringLiteral("LMTestWindowTexture"));
+    QComboBox* textures = ui->texturePopUpButton10;
+    pickOther(textures);
+    ASSERT_TRUE(answerPanel(pictureFile(QStringLiteral("mine.png"), QImage(8, 8, QImage::Format_RGB32))));
+    const PicturePtr mine = controller->customTextureImage();
+    ASSERT_TRUE(mine);
+
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    QFile text(files.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    QImage wide(16001, 1, QImage::Format_Grayscale8);
+    wide.fill(0);
+    for (const Case& c : { Case { "wider than 16000 pixels", pictureFile(QStringLiteral("wide.png"), wide) },
+             Case { "text named like a picture", text.fileName() } }) {
+        pickOther(textures);
+        ASSERT_TRUE(answerPanel(c.path)) << c.what;
+        QMessageBox* box = message();
+        ASSERT_TRUE(box) << c.what;
+        EXPECT_TRUE(box->text().contains(QFileInfo(c.path).fileName())) << c.what;
+        EXPECT_FALSE(box->informativeText().isEmpty()) << c.what;
+        delete box;
+        EXPECT_EQ(controller->customTextureImage(), mine) << c.what;
+        EXPECT_EQ(controller->textureImage(), mine) << c.what;
+    }
+}
+
+TEST_F(PictureInputsTest, TheBrushPopUpGivesACatalogueBrushOrTheUsersGreyPictureAsAMask)
+{
+    QComboBox* brushes = ui->dabsTypePopUpButton;
+    ASSERT_GE(brushes->count(), 2);
+    pick(brushes, 0);
+    EXPECT_EQ(controller->brushImage(), window->engine->CIFBrushWithName(QStringLiteral("Stroke 1")));
+    pick(brushes, 1);
+    EXPECT_EQ(controller->brushImage(), window->engine->CIFBrushWithName(QStringLiteral("Stroke 2")));
+
+    // A grey picture of the user's: its grey becomes the brush's alpha.
+    QImage grey(4, 4, QImage::Format_Grayscale8);
+    grey.fill(200);
+    pickOther(brushes);
+    ASSERT_TRUE(answerPanel(pictureFile(QStringLiteral("brush.png"), grey)));
+    const PicturePtr brush = controller->brushImage();
+    ASSERT_TRUE(brush);
+    EXPECT_EQ(brush, controller->customBrushImage());
+    EXPECT_EQ(qAlpha(brush->renderedImage().pixel(1, 1)), 200);
+
+    // Cancelling the panel drops the user's brush and goes back to the first one.
+    pickOther(brushes);
+    ASSERT_TRUE(answerPanel(QString()));
+    EXPECT_FALSE(controller->customBrushImage());
+    EXPECT_EQ(brushes->currentIndex(), 0);
+    EXPECT_EQ(controller->brushImage(), window->engine->CIFBrushWithName(QStringLiteral("Stroke 1")));
+}
+
+TEST_F(PictureInputsTest, TheMaterialPopUpGivesTheMaterialOfItsItem)
+{
+    QComboBox* materials = ui->texturePopUpButton20;
+    ASSERT_GE(materials->count(), 2);
+    EXPECT_EQ(materials->itemData(0).toString(), QStringLiteral("Sand"));
+    pick(materials, 1);
+    const PicturePtr second = window->engine->CIFShadingMaterialWithName(materials->itemData(1).toString());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(controller->shadedMaterialImage(), second);
+}
+
+TEST_F(PictureInputsTest, PictureActionsOfOtherPanelsDoNothingOnAFixedLayout)
+{
+    choose(QStringLiteral("CIColorInvert"));
+    const CIFImageStorageMap stored = window->engine->CIFImageStorage();
+    const int runs = window->engine->filterRuns;
+    QObject sender;
+    sender.setProperty("representedObject", QStringLiteral("inputMaskImage"));
+    controller->maskPopUpButton(&sender);
+    controller->gradientPopUpButton(&sender);
+    EXPECT_FALSE(controller->attributes()->contains(QStringLiteral("inputMaskImage")));
+    EXPECT_FALSE(controller->attributes()->contains(QStringLiteral("inputGradientImage")));
+    EXPECT_EQ(window->engine->CIFImageStorage(), stored);
+    EXPECT_EQ(window->engine->filterRuns, runs);
+
+    // An Open button whose key no picture view of the shown layout has reads nothing.
+    QPushButton open;
+    open.setProperty("representedObject", QStringLiteral("inputNowhere"));
+    controller->additionalImageButton(&open);
+    ASSERT_TRUE(answerPanel(pictureFile(QStringLiteral("any.png"), QImage(4, 4, QImage::Format_RGB32))));
+    EXPECT_FALSE(controller->attributes()->contains(QStringLiteral("inputNowhere")));
+    EXPECT_FALSE(message());
+}
+
+} // namespace
