@@ -1,0 +1,26 @@
+#include "CIFColoredView.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+CIFColoredView::CIFColoredView(QWidget* parent)
+    : QWidget(parent)
+    , color_(palette().color(QPalette::Window))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CIFColoredView::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void CIFColoredView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(event->rect(), color_);
+}
