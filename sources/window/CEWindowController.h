@@ -24,6 +24,7 @@ class CEImageEditorView;
 class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
+class CIFPopUpImageView;
 struct GeneratedControl;
 class ColorWell;
 class DocumentTypes;
@@ -466,6 +467,9 @@ private:
     // CEWindowControllerGenerated.cpp: the panel built from the effect's inputs.
     void installGeneratedControls(const QVariantMap& remembered, const QVariantMap& documentDefaults);
     void connectGeneratedControl(QWidget* control);
+    void seedPictureWell(CIFPopUpImageView* well, const QVariantMap& documentDefaults);
+    // Runs the picture action named by a built well (the builder's "action" property).
+    void pictureAction(const QString& action, QObject* sender);
     PicturePtr firstPictureForInput(const QString& key);
     void restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
         const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions);

@@ -398,12 +398,7 @@ void CEWindowController::clearFilterAttributeChanges()
     }
 }
 
-// --- What the panel does not build yet: picture inputs
-
-PicturePtr CEWindowController::ourDefaultImageKeyName(const QString&, const QVariantMap&)
-{
-    return nullptr;
-}
+// --- The picture of layout "70"
 
 void CEWindowController::setBackgroundWellImage(const PicturePtr& picture)
 {

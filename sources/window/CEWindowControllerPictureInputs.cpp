@@ -8,6 +8,7 @@
 #include "BitmapDrawing.h"
 #include "CIFContentLibrary.h"
 #include "CIFMain.h"
+#include "CIFPopUpImageView.h"
 
 #include "foundation/Random.h"
 #include "widgets/IdentifiedStack.h"
@@ -56,17 +57,16 @@ PicturePtr CEWindowController::textureImage()
 
 PicturePtr CEWindowController::shadedMaterialImage()
 {
-    if (selectedIdentifier(ui_->filterControlsTabView) == kGeneratedPanel
-        && !ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
-        // The material well of the panel (the builder gives it the material's key).
-        shadedMaterialImage_ = nullptr;
+    if (isGeneratedPanelShown()) {
+        // The material well of the panel; a well still without a picture (a panel being
+        // built) starts from the material of the fixed layout's pop-up.
         for (QWidget* child :
             ui_->filterGeneratedControlsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (isPictureWell(child) && inputKeyOf(child) == QLatin1String("inputShadingImage")) {
-                shadedMaterialImage_ = pictureOfImageView(child);
-                break;
-            }
-        return shadedMaterialImage_;
+            if (isPictureWell(child) && inputKeyOf(child) == QLatin1String("inputShadingImage"))
+                if (const PicturePtr picture = pictureOfImageView(child)) {
+                    shadedMaterialImage_ = picture;
+                    return shadedMaterialImage_;
+                }
     }
     QComboBox* popUp = ui_->texturePopUpButton20;
     if (selectedTag(popUp) == otherPictureTag || popUp->currentIndex() < 0)
@@ -200,6 +200,48 @@ void CEWindowController::brushPopup(QComboBox* sender)
     refreshMainPicture();
 }
 
+void CEWindowController::pictureAction(const QString& action, QObject* sender)
+{
+    if (action == QLatin1String("texturePopUpButton"))
+        texturePopUpButton(sender);
+    else if (action == QLatin1String("shadedMaterialsPopUpButton"))
+        shadedMaterialsPopUpButton(sender);
+    else if (action == QLatin1String("maskPopUpButton"))
+        maskPopUpButton(sender);
+    else if (action == QLatin1String("gradientPopUpButton"))
+        gradientPopUpButton(sender);
+    else if (action == QLatin1String("backgroundPopUpButton"))
+        backgroundPopUpButton(sender);
+    else
+        additionalImageButton(sender);
+}
+
+PicturePtr CEWindowController::ourDefaultImageKeyName(
+    const QString& key, const QVariantMap& defaultParameters)
+{
+    const auto entry = defaultParameters.constFind(key);
+    if (entry == defaultParameters.cend())
+        return nullptr;
+    const QString name = entry->toString();
+    // A picture file below the content library (the loader refuses paths that leave it).
+    if (PicturePtr picture
+        = CIFContentLibrary::pictureAtRelativePath(name, CIFContentLibrary::sharedContentLibraryPath()))
+        return picture;
+    CIFMain& engine = *CIFPlugInInstance_;
+    if (key == QLatin1String("CIFInputGradientImage"))
+        return engine.CIFGradientWithName(name);
+    if (key == QLatin1String("inputShadingImage"))
+        return engine.CIFShadingMaterialWithName(name);
+    if (key == QLatin1String("inputDisplacementImage") || key == QLatin1String("inputTexture"))
+        return textureImage();
+    if (key == QLatin1String("inputBackgroundImage") || key == QLatin1String("backgroundImage")
+        || key == QLatin1String("inputTargetImage"))
+        return engine.CIFBackgroundWithName(name);
+    if (key == QLatin1String("inputMaskImage"))
+        return engine.CIFMaskWithName(name);
+    return nullptr;
+}
+
 // --- The open panels
 
 void CEWindowController::runPictureOpenPanel(std::function<void(int, const QString&)> completion)
@@ -298,23 +340,27 @@ QWidget* CEWindowController::backgroundWell() const
 
 bool CEWindowController::isImageView(const QObject* object) const
 {
-    return object && object == backgroundWell();
+    return object && (qobject_cast<const CIFPopUpImageView*>(object) || object == ui_->filtersImageView70);
 }
 
-bool CEWindowController::isPictureWell(const QObject*) const
+bool CEWindowController::isPictureWell(const QObject* object) const
 {
-    return false;
+    return qobject_cast<const CIFPopUpImageView*>(object) != nullptr;
 }
 
 PicturePtr CEWindowController::pictureOfImageView(const QObject* view) const
 {
-    if (view && view == backgroundWell())
+    if (const auto* well = qobject_cast<const CIFPopUpImageView*>(view))
+        return well->image();
+    if (view && view == ui_->filtersImageView70)
         return filtersImageView70Image_;
     return nullptr;
 }
 
 void CEWindowController::showPictureInImageView(QWidget* view, const PicturePtr& picture)
 {
-    if (view == backgroundWell())
+    if (auto* well = qobject_cast<CIFPopUpImageView*>(view))
+        well->setImage(picture);
+    else if (view == ui_->filtersImageView70)
         setBackgroundWellImage(picture);
 }
