@@ -270,8 +270,10 @@ public:
     PicturePtr brushImage() override;
     PicturePtr shadedMaterialImage() override;
     PicturePtr ourDefaultImageKeyName(const QString& key, const QVariantMap& defaultParameters) override;
-    // The picture in the well of layout "70" (null when it is empty).
+    // The picture in the well of layout "70" (null when it is empty), and the well once the
+    // first effect of that layout has replaced the interface file's picture view by it.
     PicturePtr backgroundWellImage() const { return filtersImageView70Image_; }
+    CIFPopUpImageView* backgroundImageWell() const { return backgroundImageWell_; }
     void setBackgroundWellImage(const PicturePtr& picture);
 
     // --- Second pictures of effects (CEWindowControllerPictureInputs.cpp). The senders are the
@@ -510,6 +512,10 @@ private:
     void showPictureInImageView(QWidget* view, const PicturePtr& picture);
     // The picture input of layout "70" (the interface file's view, then the well).
     QWidget* backgroundWell() const;
+    // Puts an image well in place of that view, once per window, and gives it its picture.
+    void installBackgroundWell(const QVariantMap& documentDefaults);
+    // Owned by the page of layout "70", which lives as long as the window.
+    CIFPopUpImageView* backgroundImageWell_ = nullptr;
 
     // The frames panel's actions, its category pop-up and the remembered category.
     void prepareFramesPanel();

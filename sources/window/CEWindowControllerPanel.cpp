@@ -5,6 +5,7 @@
 #include "ui_Document.h"
 
 #include "CEDocument.h"
+#include "CIFPopUpImageView.h"
 #include "CIFMain.h"
 #include "CatalogKeys.h"
 #include "Geometry.h"
@@ -238,6 +239,9 @@ void CEWindowController::updateFilterControls(
         correctToolTips();
         return;
     }
+    // The composite layout's picture input becomes an image well the first time it is shown.
+    if (descriptor && descriptor->value(CIFKey::tag).toInt() == 70)
+        installBackgroundWell(documentDefaults);
     seedFixedRows(
         inputKeys, attributeDescriptions, remembered, documentDefaults, descriptor.value_or(QVariantMap()));
     // The generated panel replaces the fixed rows' colour keys and takes the remembered values.
@@ -403,6 +407,10 @@ void CEWindowController::clearFilterAttributeChanges()
 void CEWindowController::setBackgroundWellImage(const PicturePtr& picture)
 {
     filtersImageView70Image_ = picture;
+    if (backgroundImageWell_) {
+        backgroundImageWell_->setImage(picture);
+        return;
+    }
     QLabel* well = ui_->filtersImageView70;
     if (!picture) {
         well->clear();

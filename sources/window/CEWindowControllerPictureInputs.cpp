@@ -9,6 +9,7 @@
 #include "CIFContentLibrary.h"
 #include "CIFMain.h"
 #include "CIFPopUpImageView.h"
+#include "GeneratedControlsBuilder.h"
 
 #include "foundation/Random.h"
 #include "widgets/IdentifiedStack.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -335,7 +337,46 @@ void CEWindowController::openAdditionalImagePanelDidEnd(int returnCode, const QS
 
 QWidget* CEWindowController::backgroundWell() const
 {
+    if (backgroundImageWell_)
+        return backgroundImageWell_;
     return ui_->filtersImageView70;
+}
+
+void CEWindowController::installBackgroundWell(const QVariantMap& documentDefaults)
+{
+    if (backgroundImageWell_)
+        return;
+    // The builder's last well for the effect's inputs takes the place of the plain view.
+    QVariantMap colours;
+    std::vector<GeneratedControl> built
+        = CIFControlsForFilterName(*CIFPlugInInstance_, CIFFilterName_, 200, documentDefaults, colours);
+    std::unique_ptr<QWidget> taken;
+    for (auto it = built.rbegin(); it != built.rend() && !taken; ++it)
+        if (qobject_cast<CIFPopUpImageView*>(it->widget.get()))
+            taken = std::move(it->widget);
+    if (!taken)
+        return;
+    auto* well = static_cast<CIFPopUpImageView*>(taken.get());
+    QLabel* old = ui_->filtersImageView70;
+    QWidget* page = old->parentWidget();
+    well->setMinimumSize(old->minimumSize());
+    well->setMaximumSize(old->maximumSize());
+    well->setImage(filtersImageView70Image_);
+    QLayoutItem* replaced = page && page->layout() ? page->layout()->replaceWidget(old, well) : nullptr;
+    if (replaced) {
+        delete replaced;
+    } else {
+        well->setParent(page);
+        well->setGeometry(old->geometry());
+    }
+    taken.release(); // the page owns it now
+    old->hide();
+    well->setEnabled(true);
+    well->show();
+    backgroundImageWell_ = well;
+    connect(well, &CIFPopUpImageView::edited, this, [this, well] { backgroundPopUpButton(well); });
+    seedPictureWell(well, documentDefaults);
+    filtersImageView70Image_ = well->image();
 }
 
 bool CEWindowController::isImageView(const QObject* object) const

@@ -3,14 +3,20 @@
 // actions that keep a picture in the effect's parameters and the process-wide storage.
 #include "WindowTestSupport.h"
 
+#include "CIFBorderlessWindow.h"
 #include "CIFContentLibrary.h"
+#include "CIFPopUpImageController.h"
+#include "CIFPopUpImageView.h"
 #include "CWizardTypeTableView.h"
 #include "EffectOutlineModel.h"
 #include "ui_Document.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -216,6 +222,182 @@ TEST_F(PictureInputsTest, PictureActionsOfOtherPanelsDoNothingOnAFixedLayout)
     ASSERT_TRUE(answerPanel(pictureFile(QStringLiteral("any.png"), QImage(4, 4, QImage::Format_RGB32))));
     EXPECT_FALSE(controller->attributes()->contains(QStringLiteral("inputNowhere")));
     EXPECT_FALSE(message());
+}
+
+} // namespace
+
+namespace {
+
+// A window on the program's own catalogue, whose effects take every kind of second picture.
+struct CatalogueWindow {
+    explicit CatalogueWindow(WindowEnvironment& environment)
+        : document(std::make_unique<CEDocument>(*environment.preferences))
+    {
+        auto window = std::make_unique<CEWindowController>(std::make_unique<CIFMain>(),
+            environment.preferences.get(), environment.preferencesController.get());
+        controller = window.get();
+        document->addWindowController(std::move(window));
+        document->setImage(filledPicture(QSize(48, 32), Qt::darkGreen));
+        controller->setImage(document->image());
+    }
+    CIFPopUpImageView* well(const QString& key) const
+    {
+        for (auto* well : controller->ui().filterGeneratedControlsView->findChildren<CIFPopUpImageView*>())
+            if (well->controlParameterKey() == key)
+                return well;
+        return nullptr;
+    }
+    QVariant parameter(const QString& key) const { return controller->attributes()->value(key); }
+    PicturePtr stored(const QString& key) const { return controller->engine().CIFImageStorage().value(key); }
+
+    std::unique_ptr<CEDocument> document;
+    CEWindowController* controller = nullptr;
+};
+
+// Picks the picture at `index` in the well's pop-up, as a click in its grid does.
+PicturePtr pickInPopUp(CIFPopUpImageView* well, int index)
+{
+    CIFPopUpImageController* popUp = well->showPopUp();
+    EXPECT_TRUE(popUp);
+    if (!popUp)
+        return nullptr;
+    EXPECT_GT(well->fullImages().size(), index);
+    popUp->imageGridView()->selectIndex(index);
+    return well->fullImages().value(index);
+}
+
+class CataloguePictureInputsTest : public ::testing::Test {
+protected:
+    void SetUp() override { CIFContentLibrary::forgetProcessStateForTesting(); }
+    void TearDown() override
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (qobject_cast<CIFBorderlessWindow*>(shown))
+                shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CIFContentLibrary::forgetProcessStateForTesting();
+    }
+    WindowEnvironment environment;
+};
+
+TEST_F(CataloguePictureInputsTest, APickGoesIntoTheParametersAndTheStorageByKind)
+{
+    CatalogueWindow window(environment);
+    struct Case {
+        const char* effect;
+        const char* key;
+        bool stored; // kept for the wells of later panels
+    };
+    for (const Case& c : { Case { "CIGlassDistortion", "inputTexture", true },
+             Case { "CIDisplacementDistortion", "inputDisplacementImage", true },
+             Case { "CIFShadingFilter", "inputShadingImage", false },
+             Case { "CIBlendWithMask", "inputMaskImage", true },
+             Case { "CIBlendWithMask", "inputBackgroundImage", true },
+             Case { "CIColorMap", "inputGradientImage", true } }) {
+        SCOPED_TRACE(c.key);
+        window.controller->selectFilterWithIdentifier(QString::fromLatin1(c.effect));
+        CIFPopUpImageView* well = window.well(QString::fromLatin1(c.key));
+        ASSERT_TRUE(well);
+        // The well starts with the picture the effect runs with.
+        EXPECT_TRUE(well->image());
+        EXPECT_EQ(window.parameter(c.key).value<PicturePtr>(), well->image());
+        const PicturePtr before = window.stored(c.key);
+
+        const PicturePtr picked = pickInPopUp(well, 1);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(well->image(), picked);
+        EXPECT_EQ(window.parameter(c.key).value<PicturePtr>(), picked);
+        EXPECT_EQ(window.stored(c.key), c.stored ? picked : before);
+    }
+
+    // The stored texture is the first of a later window's texture well.
+    CatalogueWindow later(environment);
+    later.controller->selectFilterWithIdentifier(QStringLiteral("CIGlassDistortion"));
+    ASSERT_TRUE(later.well(QStringLiteral("inputTexture")));
+    EXPECT_EQ(
+        later.well(QStringLiteral("inputTexture"))->image(), window.stored(QStringLiteral("inputTexture")));
+    // A material is not: the next panel starts from the catalogue's first material again.
+    later.controller->selectFilterWithIdentifier(QStringLiteral("CIFShadingFilter"));
+    ASSERT_TRUE(later.well(QStringLiteral("inputShadingImage")));
+    EXPECT_EQ(later.well(QStringLiteral("inputShadingImage"))->image(),
+        later.controller->engine().CIFShadingMaterialWithName(QStringLiteral("Sand")));
+}
+
+TEST_F(CataloguePictureInputsTest, APastedPictureReachesTheEffectAndAnOverSizeOneIsRefused)
+{
+    CatalogueWindow window(environment);
+    window.controller->selectFilterWithIdentifier(QStringLiteral("CIGlassDistortion"));
+    CIFPopUpImageView* well = window.well(QStringLiteral("inputTexture"));
+    ASSERT_TRUE(well);
+
+    auto* small = new QMimeData;
+    small->setImageData(filledPicture(QSize(20, 16), Qt::yellow)->renderedImage());
+    QGuiApplication::clipboard()->setMimeData(small);
+    well->paste();
+    ASSERT_TRUE(well->image());
+    EXPECT_EQ(bitmapOf(well->image()).size(), QSize(20, 16));
+    EXPECT_EQ(window.parameter(QStringLiteral("inputTexture")).value<PicturePtr>(), well->image());
+    EXPECT_EQ(window.stored(QStringLiteral("inputTexture")), well->image());
+
+    // Wider than 16000 pixels: refused with a message, and the well, the effect and the
+    // storage keep the picture they had.
+    const PicturePtr kept = well->image();
+    QImage wide(16001, 1, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    auto* huge = new QMimeData;
+    huge->setImageData(wide);
+    QGuiApplication::clipboard()->setMimeData(huge);
+    well->paste();
+    auto* box = window.controller->mainWindow()->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->text().isEmpty());
+    delete box;
+    EXPECT_EQ(well->image(), kept);
+    EXPECT_EQ(window.parameter(QStringLiteral("inputTexture")).value<PicturePtr>(), kept);
+    EXPECT_EQ(window.stored(QStringLiteral("inputTexture")), kept);
+}
+
+TEST_F(CataloguePictureInputsTest, TheCompositeLayoutGetsItsWellOnceAndItsOpenButtonFillsIt)
+{
+    CatalogueWindow window(environment);
+    Ui::Document& ui = window.controller->ui();
+    window.controller->selectFilterWithIdentifier(
+        QStringLiteral("CISourceOverCompositing"), QStringLiteral("CompositeFilters"));
+    ASSERT_EQ(ui.filterControlsTabView->selectedIdentifier(), QStringLiteral("70"));
+    CIFPopUpImageView* well = window.controller->backgroundImageWell();
+    ASSERT_TRUE(well);
+    EXPECT_TRUE(well->isVisibleTo(ui.filterControlsTabView));
+    EXPECT_FALSE(ui.filtersImageView70->isVisibleTo(ui.filterControlsTabView));
+    EXPECT_EQ(well->controlParameterKey(), QStringLiteral("inputBackgroundImage"));
+    // It starts with the stored background, which the effect runs with.
+    ASSERT_TRUE(window.stored(QStringLiteral("inputBackgroundImage")));
+    EXPECT_EQ(well->image(), window.stored(QStringLiteral("inputBackgroundImage")));
+    EXPECT_EQ(window.parameter(QStringLiteral("inputBackgroundImage")).value<PicturePtr>(), well->image());
+
+    const PicturePtr picked = pickInPopUp(well, 2);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(window.controller->backgroundWellImage(), picked);
+    EXPECT_EQ(window.parameter(QStringLiteral("inputBackgroundImage")).value<PicturePtr>(), picked);
+    EXPECT_EQ(window.stored(QStringLiteral("inputBackgroundImage")), picked);
+
+    // Another composite effect keeps the well.
+    window.controller->selectFilterWithIdentifier(
+        QStringLiteral("CIMultiplyCompositing"), QStringLiteral("CompositeFilters"));
+    EXPECT_EQ(window.controller->backgroundImageWell(), well);
+
+    // The layout's Open button puts a picture file into the well.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("back.png"));
+    ASSERT_TRUE(filledPicture(QSize(6, 6), Qt::blue)->renderedImage().save(path));
+    ui.filtersOpenButton70->click();
+    auto* panel = window.controller->mainWindow()->findChild<QFileDialog*>();
+    ASSERT_TRUE(panel);
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(well->image());
+    EXPECT_EQ(bitmapOf(well->image()).size(), QSize(6, 6));
+    EXPECT_EQ(window.parameter(QStringLiteral("inputBackgroundImage")).value<PicturePtr>(), well->image());
+    EXPECT_EQ(window.controller->backgroundWellImage(), well->image());
 }
 
 } // namespace
