@@ -23,4 +23,7 @@ void CIFColoredView::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(event->rect(), color_);
+    // A hairline edge sets the box apart from a window of the same colour beneath it.
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

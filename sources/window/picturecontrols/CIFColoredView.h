@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// A plain box filled with one colour (the window background colour unless set).
+// A plain box filled with one colour (the window background colour unless set), with a
+// hairline edge.
 class CIFColoredView : public QWidget {
     Q_OBJECT
 public:

@@ -74,7 +74,7 @@ public:
     void moveDown() { selectRelativeIndex(columns_); }
 
     int hoveredIndex() const { return hoveredIndex_; }
-    // What the pointer at `point` (grid coordinates; none for outside) hovers.
+    // The cell under the pointer (−1: none); a change redraws both cells and tells the delegate.
     void setHoveredIndex(int index);
 
     CIFScaledImageCell& cell() { return cell_; }

@@ -26,8 +26,9 @@ constexpr int indentationStep = 5;
 
 QFont menuFont(const QWidget* view)
 {
+    // 13 points of the menu's own measure: one point per screen pixel, as the rows are laid out.
     QFont font = view->font();
-    font.setPointSizeF(13);
+    font.setPixelSize(13);
     return font;
 }
 

@@ -5,8 +5,10 @@
 #include "CIFColoredView.h"
 #include "CIFPopUpImageView.h"
 #include "PictureDrawing.h"
+#include "ui_ImagePicker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -50,29 +52,32 @@ CIFPopUpImageController::CIFPopUpImageController(CIFPopUpImageView* well)
         wellWindow_->installEventFilter(this);
         connect(well, &QObject::destroyed, this, &CIFPopUpImageController::parentWindowWillClose);
     }
+    // Where the window manager does not make the pop-up the active window, a press anywhere
+    // else in the program, or the program losing the focus, still ends it.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            fadeOutAndClose();
+    });
 
-    coloredBox_ = new CIFColoredView(window_);
-    label_recentIcons_ = new QLabel(window_);
-    label_recentIcons_->setContentsMargins(6, 0, 6, 0);
-    QFont small = label_recentIcons_->font();
-    small.setPointSizeF(10);
-    label_recentIcons_->setFont(small);
-    gridScroller_ = new QScrollArea(window_);
-    gridScroller_->setFrameShape(QFrame::NoFrame);
-    gridScroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridScroller_->setWidgetResizable(false);
+    // The parts come from the interface file "ImagePicker"; the window is its top widget.
+    ui_ = std::make_unique<Ui::ImagePicker>();
+    ui_->setupUi(window_);
+    coloredBox_ = ui_->coloredBox;
+    label_recentIcons_ = ui_->label_recentIcons;
+    gridScroller_ = ui_->imageGridScrollView;
     gridScroller_->viewport()->setAutoFillBackground(false);
-    imageGridView_ = new CIFImageGridView;
-    gridScroller_->setWidget(imageGridView_);
-    menuItemView_ = new CIFMenuItemView(window_);
+    imageGridView_ = ui_->imageGridView;
+    menuItemView_ = ui_->menuItemView;
     commands_ = new QMenu(window_);
-    QAction* choose = commands_->addAction(tr("Choose a Picture File…"));
-    connect(choose, &QAction::triggered, this, &CIFPopUpImageController::chooseIcon);
+    commands_->addAction(ui_->chooseIconAction);
+    connect(ui_->chooseIconAction, &QAction::triggered, this, &CIFPopUpImageController::chooseIcon);
     windowDidLoad();
 }
 
 CIFPopUpImageController::~CIFPopUpImageController()
 {
+    qApp->removeEventFilter(this);
     if (wellWindow_)
         wellWindow_->removeEventFilter(this);
 }
@@ -87,7 +92,7 @@ void CIFPopUpImageController::windowDidLoad()
     }
     window_->resize(windowWidth, labelHeight);
     imageGridView_->setDelegate(this);
-    menuItemView_->resize(windowWidth, 0);
+    menuItemView_->resize(windowWidth - 2, 0);
     menuItemView_->setDelegate(this);
     menuItemView_->setMenu(commands_);
     layOut();
@@ -96,14 +101,16 @@ void CIFPopUpImageController::windowDidLoad()
 
 void CIFPopUpImageController::layOut()
 {
-    // The grid shows at most visibleRows rows; more scroll, and the scroll bar takes its room.
-    imageGridView_->setFrame(QRect(0, 0, windowWidth, 0));
+    // The parts sit inside the box's hairline edge. The grid shows at most visibleRows rows;
+    // more scroll, and the scroll bar takes its room.
+    const int inner = windowWidth - 2;
+    imageGridView_->setFrame(QRect(0, 0, inner, 0));
     const double pitch = imageGridView_->imageSize().height() + imageGridView_->padding().height();
     const int visibleHeight = int(pitch * visibleRows + imageGridView_->padding().height());
     int gridHeight = imageGridView_->height();
     if (gridHeight > visibleHeight) {
         const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        imageGridView_->setFrame(QRect(0, 0, windowWidth - bar, 0));
+        imageGridView_->setFrame(QRect(0, 0, inner - bar, 0));
         gridHeight = visibleHeight;
     }
     gridHeight = std::max(gridHeight, 1);
@@ -111,10 +118,10 @@ void CIFPopUpImageController::layOut()
     const int height = labelHeight + gridHeight + menuHeight;
     window_->resize(windowWidth, height);
     coloredBox_->setGeometry(0, 0, windowWidth, height);
-    label_recentIcons_->setGeometry(0, 0, windowWidth, labelHeight);
-    gridScroller_->setGeometry(0, labelHeight, windowWidth, gridHeight);
+    label_recentIcons_->setGeometry(1, 0, inner, labelHeight);
+    gridScroller_->setGeometry(1, labelHeight, inner, gridHeight);
     // The command list sits on the window's bottom edge, one point above it.
-    menuItemView_->move(0, height - 1 - menuHeight);
+    menuItemView_->setGeometry(1, height - 1 - menuHeight, inner, menuHeight);
 }
 
 QRect CIFPopUpImageController::frameForPoint(QPoint anchor, QSize size, const QRect& visible)
@@ -232,5 +239,8 @@ bool CIFPopUpImageController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == wellWindow_ && event->type() == QEvent::Close)
         parentWindowWillClose();
+    else if (event->type() == QEvent::MouseButtonPress)
+        if (auto* pressed = qobject_cast<QWidget*>(watched); pressed && pressed->window() != window_)
+            fadeOutAndClose();
     return QObject::eventFilter(watched, event);
 }

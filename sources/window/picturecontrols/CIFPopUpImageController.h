@@ -11,12 +11,17 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
+
 class CIFBorderlessWindow;
 class CIFColoredView;
 class CIFPopUpImageView;
 class QLabel;
 class QMenu;
 class QScrollArea;
+namespace Ui {
+class ImagePicker;
+}
 
 // One opening of an image well's picture pop-up: a borderless window hanging below the well,
 // its right edge on the well's, with the well's title, its pictures as a grid of 30 × 30
@@ -88,6 +93,7 @@ private:
 
     QPointer<CIFPopUpImageView> popupImageView_;
     CIFBorderlessWindow* window_ = nullptr;
+    std::unique_ptr<Ui::ImagePicker> ui_;
     CIFColoredView* coloredBox_ = nullptr;
     QLabel* label_recentIcons_ = nullptr;
     QScrollArea* gridScroller_ = nullptr;

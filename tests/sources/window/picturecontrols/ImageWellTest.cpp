@@ -98,6 +98,9 @@ TEST_F(ImageWellTest, UnusablePicturesAreRefusedWithAMessageAndTheWellKeepsItsPi
     const QByteArray absurd = encoded(filledImage(QSize(16001, 1), Qt::red), "PNG");
     const QString absurdFile = writeFile("absurd.png", absurd);
     const QString textFile = writeFile("notes.png", "just some words");
+    // Larger than any picture file the program reads whole (sparse: nothing is written).
+    const QString hugeFile = writeFile("huge.png", QByteArray());
+    ASSERT_TRUE(QFile::resize(hugeFile, 257LL * 1024 * 1024));
     QSignalSpy actions(well, &CIFPopUpImageView::edited);
     QSignalSpy refusals(well, &CIFPopUpImageView::pictureRefused);
 
@@ -120,6 +123,8 @@ TEST_F(ImageWellTest, UnusablePicturesAreRefusedWithAMessageAndTheWellKeepsItsPi
         { "chosen file not a picture", [&] { well->openPanelDidEnd(textFile); } },
         { "dropped file not a picture", [&] { well->concludeDragOperation(*fileDrop(textFile)); } },
         { "chosen file missing", [&] { well->openPanelDidEnd(folder.filePath("gone.png")); } },
+        { "dropped file over 256 MB", [&] { well->concludeDragOperation(*fileDrop(hugeFile)); } },
+        { "dropped folder", [&] { well->concludeDragOperation(*fileDrop(folder.path())); } },
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
@@ -294,6 +299,36 @@ TEST_F(ImageWellTest, GradientThumbnailsAreFadedUntilTheWellIsEnabled)
     EXPECT_NEAR(alphaInStrip(), 153, 2);
     well->setWellEnabled(true);
     EXPECT_EQ(alphaInStrip(), 255);
+}
+
+// The events a desktop sends: a drag entering with a picture is accepted and its drop taken;
+// the edit keys copy and paste while the well has the focus.
+TEST_F(ImageWellTest, DropEventsAndEditKeysReachTheWell)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), encoded(filledImage(QSize(12, 8), Qt::red), "PNG"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(well, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(well, &drop);
+    ASSERT_TRUE(well->image());
+    EXPECT_EQ(well->image()->pixelSize(), QSizeF(12, 8));
+
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(well, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QTest::keyClick(well, Qt::Key_C, Qt::ControlModifier);
+    CIFPopUpImageView other(window.get());
+    other.setDelegate(&other);
+    QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(other.image());
+    EXPECT_EQ(other.image()->pixelSize(), QSizeF(12, 8));
 }
 
 TEST_F(ImageWellTest, ForwardDeleteDoesNothingAndOtherKeysGoOn)

@@ -66,6 +66,39 @@ TEST(PictureDockingTest, DraggingSnapsUnlessShiftAndKeepsTheTopReachable)
     EXPECT_EQ(low.y(), 790);
 }
 
+// Dragging a moveable window by any point, through the mouse events it receives.
+TEST(PictureDockingTest, AMoveableWindowFollowsADragAndSnapsToTheScreensEdge)
+{
+    CIFBorderlessWindow window;
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect visible = window.screen()->availableGeometry();
+    window.move(visible.x() + 100, visible.y() + 100);
+    const auto drag = [&](QPoint travel, Qt::KeyboardModifiers modifiers) {
+        const QPointF start(10, 10);
+        const QPointF startGlobal = window.mapToGlobal(start);
+        QMouseEvent press(QEvent::MouseButtonPress, start, startGlobal, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&window, &press);
+        QMouseEvent move(QEvent::MouseMove, start + QPointF(travel), startGlobal + QPointF(travel), Qt::NoButton,
+            Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&window, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, start + QPointF(travel), startGlobal + QPointF(travel),
+            Qt::LeftButton, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(&window, &release);
+    };
+    drag(QPoint(-93, 0), Qt::ShiftModifier);
+    EXPECT_EQ(window.x(), visible.x() + 7) << "Shift: no snapping";
+    window.move(visible.x() + 100, visible.y() + 100);
+    drag(QPoint(-93, 0), Qt::NoModifier);
+    EXPECT_EQ(window.x(), visible.x());
+
+    const QPoint before = window.pos();
+    window.setMoveable(false);
+    drag(QPoint(50, 50), Qt::NoModifier);
+    EXPECT_EQ(window.pos(), before) << "a window that is not moveable stays";
+}
+
 TEST(PicturePopUpPlacementTest, HangsBelowTheWellRightEdgesAlignedKeptOnTheScreen)
 {
     const QRect visible(0, 0, 1000, 800);
@@ -138,6 +171,12 @@ TEST_F(PicturePopUpTest, OpensBelowTheWellWithItsTitleGridAndCommands)
     EXPECT_EQ(controller->imageGridView()->imageSize(), QSizeF(30, 30));
     EXPECT_EQ(controller->imageGridView()->columns(), 6);
     EXPECT_EQ(controller->currentHoveredIndex(), -1);
+    // The parts come from the interface file "ImagePicker" under the names the controller uses.
+    EXPECT_EQ(popUp->objectName(), QStringLiteral("ImagePicker"));
+    for (const char* name : { "coloredBox", "label_recentIcons", "imageGridView", "menuItemView" })
+        EXPECT_TRUE(popUp->findChild<QWidget*>(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(controller->imageGridView()->delegate(), controller);
+    EXPECT_EQ(controller->menuItemView()->delegate(), controller);
 
     const QPoint anchor = well->mapToGlobal(QPoint(well->width(), well->height()));
     const QRect visible = well->screen()->availableGeometry();
@@ -166,6 +205,22 @@ TEST_F(PicturePopUpTest, OpensBelowTheWellWithItsTitleGridAndCommands)
     EXPECT_EQ(popUp->geometry().top(), top);
     EXPECT_EQ(commands->geometry().bottom() + 1, popUp->height() - 1);
     commands->setMenu(nullptr);
+}
+
+TEST_F(PicturePopUpTest, StaysAboveAWellsWindowKeptAboveTheOthers)
+{
+    open();
+    EXPECT_FALSE(popUp->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    popUp->close();
+    QWidget floating(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    auto* floatingWell = new CIFPopUpImageView(&floating);
+    floatingWell->resize(40, 40);
+    floating.show();
+    CIFPopUpImageController* controller = floatingWell->showPopUp();
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A frameless tool window outside Wayland: it takes no pointer grab.
+    EXPECT_EQ(controller->window()->windowType(), Qt::Tool);
 }
 
 TEST_F(PicturePopUpTest, CellsFrameTheThumbnailsAndShowPlaceholdersForMissingPictures)
@@ -265,6 +320,17 @@ TEST_F(PicturePopUpTest, FadesOutWhenItStopsBeingTheActiveWindow)
     other.setGeometry(600, 400, 100, 100);
     other.show();
     other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(popUp.isNull(), 10000);
+}
+
+TEST_F(PicturePopUpTest, APressElsewhereInTheProgramEndsItAndAPressInsideDoesNot)
+{
+    CIFPopUpImageController* controller = open();
+    QTest::mouseClick(controller->labelRecentIcons(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(popUp.isNull());
+    EXPECT_TRUE(popUp->isVisible());
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY_WITH_TIMEOUT(popUp.isNull(), 10000);
 }
 
