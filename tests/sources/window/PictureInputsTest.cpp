@@ -401,3 +401,29 @@ TEST_F(CataloguePictureInputsTest, TheCompositeLayoutGetsItsWellOnceAndItsOpenBu
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PictureInputsTest, DocumentDefaultPicturesComeFromTheContentLibraryOnly)
+{
+    const auto picture = [this](const char* key, const char* entry) {
+        const QVariantMap defaults { { QString::fromLatin1(key), QString::fromLatin1(entry) } };
+        return controller->ourDefaultImageKeyName(QString::fromLatin1(key), defaults);
+    };
+    // A path below the library's folder, else a name of the input's own catalogue.
+    const PicturePtr aurora = picture("inputBackgroundImage", "Gradients/Aurora.png");
+    ASSERT_TRUE(aurora);
+    EXPECT_EQ(bitmapOf(aurora).size(),
+        bitmapOf(window->engine->CIFGradientWithName(QStringLiteral("Aurora.png"))).size());
+    EXPECT_TRUE(picture("CIFInputGradientImage", "Aurora.png"));
+    EXPECT_EQ(picture("inputShadingImage", "Sand"),
+        window->engine->CIFShadingMaterialWithName(QStringLiteral("Sand")));
+    EXPECT_EQ(picture("inputTexture", "anything"), controller->textureImage());
+    // Nothing for no entry, an input of no kind, or a path that leaves the library.
+    EXPECT_FALSE(controller->ourDefaultImageKeyName(QStringLiteral("inputMaskImage"), {}));
+    EXPECT_FALSE(picture("inputSmallImage", "Sand"));
+    EXPECT_FALSE(picture("inputBackgroundImage", "../resources/fish.png"));
+    EXPECT_FALSE(picture("inputMaskImage", "/etc/passwd"));
+}
+
+} // namespace
