@@ -114,7 +114,8 @@ bool CEWindowController::isGeneratedPanelShown() const
 
 void CEWindowController::storePicture(const QString& key, const PicturePtr& picture, bool keep)
 {
-    if (key.isEmpty())
+    // An emptied view changes nothing: the effect keeps running with the picture it had.
+    if (key.isEmpty() || !picture)
         return;
     if (CIFAttributes_)
         CIFAttributes_->insert(key, QVariant::fromValue(picture));
@@ -126,7 +127,7 @@ void CEWindowController::takePictureOf(QObject* sender, const QString& key, bool
 {
     const PicturePtr picture = pictureOfImageView(sender);
     storePicture(key, picture, keep);
-    if (sender == backgroundWell())
+    if (picture && sender == backgroundWell())
         filtersImageView70Image_ = picture;
 }
 
