@@ -48,8 +48,8 @@ endfunction()
 # lumitrope_test(<name> DEPS <targets...> [LABELS <labels...>] [DISPLAY])
 #
 # One GoogleTest executable from every .cpp in the calling directory. Tests run on
-# Qt's offscreen platform unless DISPLAY is given (OpenGL tests, which need a real
-# X server; the test script provides one through Xvfb).
+# Qt's offscreen platform unless DISPLAY is given (OpenGL and end-to-end window tests,
+# which need a real X server: each run starts a private Xvfb).
 function(lumitrope_test name)
   cmake_parse_arguments(T "DISPLAY" "" "DEPS;LABELS;SOURCES" ${ARGN})
   if(T_SOURCES)
@@ -60,6 +60,9 @@ function(lumitrope_test name)
   add_executable(${name} ${files})
   if(T_DISPLAY)
     target_link_libraries(${name} PRIVATE lumitrope_test_main_display ${T_DEPS})
+    # Each run of a display test gets an X server of its own (see tests/support/own-display).
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/support/own-display")
   else()
     target_link_libraries(${name} PRIVATE lumitrope_test_main ${T_DEPS})
   endif()
