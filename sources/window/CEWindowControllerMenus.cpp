@@ -128,12 +128,8 @@ void CEWindowController::buildWindowMenus()
         "object-flip-horizontal", [this](QAction* item) { flipHorizontally(tagOf(item)); });
     makeItem(image, tr("Flip &Vertically"), QStringLiteral("flipVertically"), 0, none, "object-flip-vertical",
         [this](QAction* item) { flipVertically(tagOf(item)); });
-    makeItem(image, tr("&Rotate"), QStringLiteral("rotate"), 0, none, nullptr, [this](QAction* item) {
-        if (preferencesController_->isRotateClockwise())
-            rotateRight(tagOf(item));
-        else
-            rotateLeft(tagOf(item));
-    });
+    makeItem(image, tr("&Rotate"), QStringLiteral("rotate"), 0, none, nullptr,
+        [this](QAction* item) { rotate(tagOf(item)); });
     image->addSeparator();
     QMenu* frame = image->addMenu(tr("&Frame"));
     makeItem(frame, tr("Rotate Frame Left"), QStringLiteral("rotateLeft"), frameItemTag, none, nullptr,

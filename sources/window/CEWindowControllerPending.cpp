@@ -38,24 +38,6 @@ void CEWindowController::refreshMainPicture()
         pictureView_->widget()->update();
 }
 
-void CEWindowController::updateView()
-{
-    const QColor background = preferencesController_->backgroundColor();
-    CIFPlugInInstance_->CIFSetBackgroundColor(background);
-    if (QScrollArea* scrollView = ui_->scrollView) {
-        QPalette palette = scrollView->palette();
-        palette.setColor(QPalette::Window, background);
-        scrollView->setPalette(palette);
-        scrollView->setBackgroundRole(QPalette::Window);
-        scrollView->setAutoFillBackground(true);
-        scrollView->viewport()->setAutoFillBackground(true);
-        scrollView->viewport()->setPalette(palette);
-    }
-    const bool clockwise = preferencesController_->isRotateClockwise();
-    ui_->rotateRightButton->setToolTip(clockwise ? tr("Rotate Right") : tr("Rotate Left"));
-    refreshMainPicture();
-}
-
 void CEWindowController::documentDidRevert()
 {
     if (document_)
@@ -84,26 +66,6 @@ void CEWindowController::adobtZoomToViewSize()
     if (scale > 0)
         pictureView_->setScaleFactor(scale);
     syncScaleSlider();
-}
-
-void CEWindowController::adobtZoomToSize(const QSizeF& size)
-{
-    if (!pictureView_ || !bFitPage_)
-        return;
-    const QWidget* area = pictureView_ == editorView_ ? static_cast<QWidget*>(ui_->scrollView->viewport())
-                                                      : static_cast<QWidget*>(ui_->openGLScrollerView);
-    // A picture smaller than the view is shown at its own size.
-    const double scale = std::min(1.0, fittingScale(area->size(), size, 0.95));
-    if (scale > 0)
-        pictureView_->setScaleFactor(scale);
-    syncScaleSlider();
-    pictureView_->adobtPositionToCenter();
-}
-
-void CEWindowController::adobtZoomToFit()
-{
-    if (document_ && document_->srcImage())
-        adobtZoomToSize(document_->srcImage()->size());
 }
 
 void CEWindowController::updateUndoRedoButtons() { }

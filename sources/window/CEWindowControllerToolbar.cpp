@@ -86,7 +86,7 @@ QAction* CEWindowController::toolbarItemForItemIdentifier(const QString& identif
         item->setText(tr("Rotate"));
         item->setToolTip(tr("Colors"));
         item->setIcon(toolbarIcon(QStringLiteral("rotate_right"), "object-rotate-right"));
-        connect(item, &QAction::triggered, this, [this] { rotateRight(0); });
+        connect(item, &QAction::triggered, this, [this] { rotate(0); });
     } else if (identifier == showColorsItemID) {
         item->setText(tr("Colors"));
         item->setToolTip(tr("Show Colors"));

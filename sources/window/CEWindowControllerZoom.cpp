@@ -2,6 +2,7 @@
 // turns fit-to-window off.
 #include "CEWindowController.h"
 
+#include "BitmapDrawing.h"
 #include "CEDocument.h"
 #include "IImageEditorView.h"
 #include "ZoomStep.h"
@@ -25,6 +26,9 @@ int positionOf(double value)
     constexpr double limit = std::numeric_limits<int>::max();
     return static_cast<int>(std::trunc(std::clamp(value, -limit, limit)));
 }
+
+// A fitted picture fills this share of its view's container on the tighter axis.
+constexpr double fitMargin = 0.97;
 
 } // namespace
 
@@ -108,4 +112,39 @@ void CEWindowController::scrollWheelDidChange(IImageEditorView*)
     turnFitOff();
     if (pictureView_)
         pictureView_->resetTrackingRect();
+}
+
+// --- Fitting
+
+void CEWindowController::adobtZoomToFit()
+{
+    if (!document_ || !document_->image())
+        return;
+    QSizeF size = document_->image()->size();
+    // With a frame laid, the frame's own proportions inside the picture are what is fitted.
+    if (document_->maskImage() && document_->maskIsFrame())
+        size = getFitRect(document_->maskImage()->size(), size).size();
+    adobtZoomToSize(size);
+    if (pictureView_)
+        pictureView_->adobtPositionToCenter();
+}
+
+void CEWindowController::adobtZoomToSize(const QSizeF& size)
+{
+    if (!pictureView_)
+        return;
+    const QWidget* container = pictureView_->widget()->parentWidget();
+    const QSizeF area = container ? QSizeF(container->size()) : QSizeF(0, 0);
+    // A zero side makes its axis's ratio infinite, so that the other axis decides.
+    const auto ratio = [](double room, double side) {
+        return side > 0 ? room / side : std::numeric_limits<double>::infinity();
+    };
+    const double scale = fitMargin * std::min(ratio(area.width(), size.width()), ratio(area.height(), size.height()));
+    // Nothing to fit (both sides zero) or nowhere to fit it: the zoom stays.
+    if (!std::isfinite(scale) || scale <= 0)
+        return;
+    pictureView_->setScaleFactor(scale);
+    if (document_ && document_->maskIsFrame())
+        setBorderOrigin(limitedBorderOrigin(borderOrigin()));
+    syncScaleSlider();
 }
