@@ -93,12 +93,14 @@ void CEWindowController::setFilterEmpty()
 
 void CEWindowController::undoDidChange(QObject* undoManager)
 {
-    // Undo managers of every window post; only the main window brings itself in line.
-    if (!qobject_cast<UndoManager*>(undoManager) || !document_ || !window_ || !window_->isActiveWindow())
+    // Undo managers of every window post; only the main window brings itself in line, and
+    // only for a step of its own document: another window's undo leaves its picture as it is.
+    if (!qobject_cast<UndoManager*>(undoManager) || !document_ || undoManager != document_->undoManager()
+        || !window_ || !window_->isActiveWindow())
         return;
     // Laying the frame or mask on again is no edit of the user's: the change count stays as
     // the undo or redo left it, so that undoing back to the saved picture shows it unmodified.
-    const bool edited = document_->isDocumentEdited();
+    const int changes = document_->changeCount();
     borderPopUpButton(this);
     const bool maskOn = ui_->maskImageButton->isChecked();
     maskImageButton(maskOn);
@@ -111,8 +113,8 @@ void CEWindowController::undoDidChange(QObject* undoManager)
         maskImageWithImageNamed(QString());
         setBordersFocus(false);
     }
-    if (!edited && document_->isDocumentEdited())
-        document_->updateChangeCount(Document::Change::Cleared);
+    while (document_->changeCount() > changes)
+        document_->updateChangeCount(Document::Change::Undone);
     applyCurrentFilter();
     if (pictureView_)
         pictureView_->adobtPositionToCenter();

@@ -155,15 +155,15 @@ void CEWindowController::buildWindowMenus()
 
     QMenu* view = addWindowMenu(tr("&View"));
     makeItem(view, tr("&Filters"), QStringLiteral("showFilters"), 0, QKeySequence(tr("Ctrl+1")), nullptr,
-        [this](QAction*) { includeFilters(); })
+        [this](QAction*) { showFilters(); })
         ->setCheckable(true);
     // The compositions are offered as the pad offers them: only when the system has some.
     QAction* compositions = makeItem(view, tr("&Compositions"), QStringLiteral("showQuartzCompositions"), 0,
-        QKeySequence(tr("Ctrl+2")), nullptr, [this](QAction*) { ui_->padCompositionsButton->click(); });
+        QKeySequence(tr("Ctrl+2")), nullptr, [this](QAction*) { showQuartzCompositions(); });
     compositions->setCheckable(true);
     compositions->setVisible(!ui_->padCompositionsButton->isHidden());
     makeItem(view, tr("&Generators"), QStringLiteral("showGenerators"), 0, QKeySequence(tr("Ctrl+3")),
-        nullptr, [this](QAction*) { includeGenerators(); })
+        nullptr, [this](QAction*) { showGenerators(); })
         ->setCheckable(true);
     view->addSeparator();
     makeItem(view, tr("Fit to &Window"), QStringLiteral("fitPage"), 0, QKeySequence(tr("Ctrl+0")),
