@@ -428,7 +428,11 @@ void CEWindowController::connectUserActions()
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connectPanelActions();
     connectPictureCommands();
-    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] { showMasksDrawer(); });
+    // The panel's slide ends before showMasksDrawer returns; the picture area has its new size.
+    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] {
+        showMasksDrawer();
+        animationDidEnd();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == window_.get() && window_->isActiveWindow())
             windowDidBecomeKey();
