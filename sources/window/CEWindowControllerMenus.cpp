@@ -184,6 +184,15 @@ void CEWindowController::buildWindowMenus()
     makeItem(view, tr("Show Frames & Masks"), QStringLiteral("showMasksDrawer"), 0,
         QKeySequence(tr("Ctrl+K")), nullptr, [this](QAction*) { ui_->maskToggleButton->click(); });
 
+    // The program's web pages join its Help menu when there is one.
+    if (QMenu* help = menuTitled(bar, tr("&Help"))) {
+        help->addSeparator();
+        makeItem(help, tr("Product &Page"), QStringLiteral("goToProductPage"), 0, none, nullptr,
+            [this](QAction*) { goToProductPage(); });
+        makeItem(help, tr("Online &Update"), QStringLiteral("onlineUpdate"), 0, none, nullptr,
+            [this](QAction*) { onlineUpdate(); });
+    }
+
     // Each menu is validated as it opens; once closed, its items take their shortcuts again,
     // which are validated when they fire.
     for (QMenu* menu : { edit, image, frame, effects, filtersMenu_, generatorsMenu_, view }) {
