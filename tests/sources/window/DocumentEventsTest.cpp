@@ -319,6 +319,28 @@ TEST_F(DocumentEventsTest, AWindowResizeFitsAgainOrKeepsTheZoom)
     EXPECT_DOUBLE_EQ(view->getScaleFactor(), 1.0);
 }
 
+TEST_F(DocumentEventsTest, RevertAndThePanelsSlideBringTheViewInLine)
+{
+    IImageEditorView* view = controller().pictureView();
+    QWidget* container = view->widget()->parentWidget();
+    // The document read its file again: its picture becomes the working one.
+    const PicturePtr reread = filledPicture(QSize(90, 30), Qt::blue);
+    document().setImage(reread);
+    controller().documentDidRevert();
+    EXPECT_EQ(controller().srcImage(), reread);
+
+    // The frames panel slid: fitted again while fit is on, the zoom kept otherwise.
+    for (const bool fit : { true, false }) {
+        SCOPED_TRACE(fit ? "fit on" : "fit off");
+        if (controller().isFitToPage() != fit)
+            controller().menuItem(QStringLiteral("fitPage"))->trigger();
+        view->setScaleFactor(0.5);
+        controller().animationDidEnd();
+        const double fitted = 0.97 * std::min(container->width() / 90.0, container->height() / 30.0);
+        EXPECT_NEAR(view->getScaleFactor(), fit ? fitted : 0.5, 1e-9);
+    }
+}
+
 TEST_F(DocumentEventsTest, FitUsesTheTighterAxisAndAFramesOwnProportions)
 {
     struct Case {
