@@ -420,6 +420,9 @@ void CEWindowController::setTitlesAndTooltips()
     // The frame categories are chosen from the frames panel's own category menu.
     ui_->bordersTabView->tabBar()->hide();
     ui_->editButton->setVisible(false);
+    // One rotate button turns the picture the way the preferences say; the Image menu has
+    // both directions.
+    ui_->rotateLeftButton->setVisible(false);
 }
 
 void CEWindowController::connectUserActions()

@@ -189,8 +189,10 @@ void CEWindowController::updateView()
         = Picture::imageNamed(clockwise ? QStringLiteral("rotate_right") : QStringLiteral("rotate_left"));
     const PicturePtr selected = Picture::imageNamed(
         clockwise ? QStringLiteral("rotate_right_selected") : QStringLiteral("rotate_left_selected"));
-    QIcon icon = picture ? QIcon(QPixmap::fromImage(picture->renderedImage()))
-                         : window_->style()->standardIcon(clockwise ? QStyle::SP_ArrowForward : QStyle::SP_ArrowBack);
+    const QIcon own = picture ? QIcon(QPixmap::fromImage(picture->renderedImage()))
+                              : window_->style()->standardIcon(clockwise ? QStyle::SP_ArrowForward : QStyle::SP_ArrowBack);
+    QIcon icon = QIcon::fromTheme(
+        clockwise ? QStringLiteral("object-rotate-right") : QStringLiteral("object-rotate-left"), own);
     if (selected)
         icon.addPixmap(QPixmap::fromImage(selected->renderedImage()), QIcon::Active);
     rotate->setIcon(icon);

@@ -198,7 +198,6 @@ void CEWindowController::setButtonTitles()
         { ui_->copyButton, "edit-copy" },
         { ui_->saveButton, "document-send" },
         { ui_->rotateLeftButton, "object-rotate-left" },
-        { ui_->rotateRightButton, "object-rotate-right" },
     };
     for (const auto& [button, name] : themed)
         button->setIcon(QIcon::fromTheme(QLatin1String(name), button->icon()));
