@@ -314,6 +314,8 @@ public:
     void adobtZoomToViewSize() override;
     void adobtZoomToSize(const QSizeF& size) override;
     void adobtZoomToFit() override;
+    // Turns fit-to-window on (fitting at once) or off.
+    void fitPage();
     bool isFitToPage() const override { return bFitPage_; }
     void refreshMainPicture() override;
     void updateUndoRedoButtons() override;

@@ -168,12 +168,7 @@ void CEWindowController::buildWindowMenus()
     view->addSeparator();
     makeItem(view, tr("Fit to &Window"), QStringLiteral("fitPage"), 0, QKeySequence(tr("Ctrl+0")),
         "zoom-fit-best",
-        [this](QAction*) {
-            bFitPage_ = !bFitPage_;
-            preferences_.setBool(bFitPage_, QStringLiteral("LMXFitPage"));
-            if (bFitPage_)
-                adobtZoomToFit();
-        })
+        [this](QAction*) { fitPage(); })
         ->setCheckable(true);
     makeItem(view, tr("Zoom &In"), QStringLiteral("zoomIn"), 0, QKeySequence::ZoomIn, "zoom-in",
         [this](QAction*) { zoomIn(); });

@@ -19,18 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The scale at which a picture of `picture` size fills `share` of `area`; 0 when either is empty.
-double fittingScale(const QSizeF& area, const QSizeF& picture, double share)
-{
-    if (area.width() <= 0 || area.height() <= 0 || picture.width() <= 0 || picture.height() <= 0)
-        return 0;
-    const double scale = share * std::min(area.width() / picture.width(), area.height() / picture.height());
-    return std::isfinite(scale) ? scale : 0;
-}
-
-} // namespace
 
 void CEWindowController::refreshMainPicture()
 {
@@ -57,16 +45,6 @@ PicturePtr CEWindowController::renderImage(
     return picture ? *picture : nullptr;
 }
 
-
-void CEWindowController::adobtZoomToViewSize()
-{
-    if (bIsOpenGL_ || !pictureView_ || !srcImage_)
-        return;
-    const double scale = fittingScale(ui_->scrollView->viewport()->size(), srcImage_->size(), 0.8);
-    if (scale > 0)
-        pictureView_->setScaleFactor(scale);
-    syncScaleSlider();
-}
 
 void CEWindowController::updateUndoRedoButtons() { }
 

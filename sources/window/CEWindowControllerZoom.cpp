@@ -4,13 +4,16 @@
 
 #include "BitmapDrawing.h"
 #include "CEDocument.h"
+#include "ui_Document.h"
 #include "IImageEditorView.h"
 #include "ZoomStep.h"
 
 #include "foundation/Preferences.h"
 
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +32,17 @@ int positionOf(double value)
 
 // A fitted picture fills this share of its view's container on the tighter axis.
 constexpr double fitMargin = 0.97;
+// The view-size zoom fills this share of the scroll view's content area.
+constexpr double viewSizeMargin = 0.8;
+
+// The room a scroll view of `scrollView`'s size gives its content with both scroll bars shown
+// and a line border, whatever it shows now.
+QSizeF contentSizeWithScrollers(const QScrollArea* scrollView)
+{
+    const int bar = scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollView);
+    const int border = 2 * std::max(1, scrollView->frameWidth());
+    return QSizeF(std::max(0, scrollView->width() - bar - border), std::max(0, scrollView->height() - bar - border));
+}
 
 } // namespace
 
@@ -115,6 +129,30 @@ void CEWindowController::scrollWheelDidChange(IImageEditorView*)
 }
 
 // --- Fitting
+
+void CEWindowController::fitPage()
+{
+    bFitPage_ = !bFitPage_;
+    preferences_.setBool(bFitPage_, QStringLiteral("LMXFitPage"));
+    if (bFitPage_)
+        adobtZoomToFit();
+    setBorderOrigin(limitedBorderOrigin(borderOrigin()));
+}
+
+void CEWindowController::adobtZoomToViewSize()
+{
+    if (bIsOpenGL_ || !pictureView_ || !srcImage_ || !ui_->scrollView)
+        return;
+    const QSizeF room = contentSizeWithScrollers(ui_->scrollView);
+    const QSizeF picture = srcImage_->size();
+    if (room.isEmpty() || picture.isEmpty())
+        return;
+    const double scale
+        = viewSizeMargin * std::min(room.width() / picture.width(), room.height() / picture.height());
+    if (std::isfinite(scale) && scale > 0)
+        pictureView_->setScaleFactor(scale);
+    syncScaleSlider();
+}
 
 void CEWindowController::adobtZoomToFit()
 {

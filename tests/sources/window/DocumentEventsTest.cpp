@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -360,6 +361,32 @@ TEST_F(DocumentEventsTest, FitUsesTheTighterAxisAndAFramesOwnProportions)
             * std::min(container->width() / double(c.picture.width()), container->height() / double(c.picture.height()));
         EXPECT_NEAR(view->getScaleFactor(), std::clamp(expected, 0.02, 80.0), 1e-9);
     }
+}
+
+TEST_F(DocumentEventsTest, TheFitToggleAndTheViewSizeZoom)
+{
+    IImageEditorView* view = controller().pictureView();
+    // Fit off leaves the factor; on again fits at once.
+    controller().zoomToActualSize();
+    ASSERT_FALSE(controller().isFitToPage());
+    controller().fitPage();
+    EXPECT_TRUE(controller().isFitToPage());
+    const double fitted = view->getScaleFactor();
+    EXPECT_NE(fitted, 1.0);
+    controller().fitPage();
+    EXPECT_FALSE(controller().isFitToPage());
+    EXPECT_DOUBLE_EQ(view->getScaleFactor(), fitted);
+    EXPECT_FALSE(environment.preferences->boolForKey(QStringLiteral("LMXFitPage")));
+
+    // The view-size zoom: 80 % of what the scroll view holds with both scroll bars shown.
+    QScrollArea* scrollView = controller().ui().scrollView;
+    const int bar = scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollView);
+    const int border = 2 * std::max(1, scrollView->frameWidth());
+    const QSizeF room(scrollView->width() - bar - border, scrollView->height() - bar - border);
+    const QSizeF picture = controller().srcImage()->size();
+    controller().adobtZoomToViewSize();
+    EXPECT_NEAR(view->getScaleFactor(),
+        0.8 * std::min(room.width() / picture.width(), room.height() / picture.height()), 1e-9);
 }
 
 TEST_F(DocumentEventsTest, TheRotateButtonTurnsTheWayThePreferencesSay)
