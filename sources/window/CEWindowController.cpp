@@ -508,7 +508,6 @@ void CEWindowController::originDidChange(const QVariantMap& userInfo, QObject* s
     frameOriginDidChange(userInfo, sender);
 }
 
-
 // --- The two sides
 
 void CEWindowController::switchToGenerators()

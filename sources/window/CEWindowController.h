@@ -296,8 +296,6 @@ public:
     void animationDidEnd();
     // After an undo or redo by `undoManager`: only the main window brings itself in line.
     void undoDidChange(QObject* undoManager);
-    void undoButton();
-    void redoButton();
     // Opens the update page of this version.
     void onlineUpdate();
     void applyButton() override;

@@ -121,26 +121,6 @@ void CEWindowController::undoDidChange(QObject* undoManager)
     refreshMainPicture();
 }
 
-void CEWindowController::undoButton()
-{
-    UndoManager* undo = document_ ? document_->undoManager() : nullptr;
-    if (!undo)
-        return;
-    undo->undo();
-    borderPopUpButton(this);
-    refreshMainPicture();
-    updateUndoRedoButtons();
-}
-
-void CEWindowController::redoButton()
-{
-    UndoManager* undo = document_ ? document_->undoManager() : nullptr;
-    if (!undo)
-        return;
-    undo->redo();
-    updateUndoRedoButtons();
-}
-
 // --- Window events
 
 bool CEWindowController::eventFilter(QObject* watched, QEvent* event)

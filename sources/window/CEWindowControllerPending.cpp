@@ -1,5 +1,5 @@
-// The rest of the window's picture handling: fitting the zoom to the view, redrawing and
-// the selection report.
+// The rest of the window's picture handling: redrawing, revert, rendering for a commit and the
+// selection report.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 
 void CEWindowController::refreshMainPicture()
 {
