@@ -9,12 +9,14 @@
 #include "ui_Document.h"
 
 #include "CEImageEditorView.h"
+#include "CEPictCatalog.h"
 #include "IImageEditorView.h"
 
 #include "foundation/UndoManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -295,6 +297,36 @@ TEST_F(DocumentEventsTest, AnUndoRefreshesOnlyTheMainWindow)
         // Laying the frame or mask on again is no edit: the undo's own count stands.
         EXPECT_EQ(c.undoneIn->document->changeCount(), -1);
     }
+}
+
+TEST_F(DocumentEventsTest, TheRefreshAfterAnUndoLaysTheFrameOnAgainAndKeepsTheRedo)
+{
+    ASSERT_TRUE(activate(*window));
+    QComboBox* categories = controller().ui().borderPopUpButton;
+    const int frames = categories->findData(QStringLiteral("Frames"));
+    ASSERT_GE(frames, 0);
+    categories->setCurrentIndex(frames);
+    emit categories->activated(frames);
+    controller().maskCatalogMatrix()->selectCell(0, 0);
+    controller().maskImageButton(true);
+    const QString frame = document().maskFullName();
+    ASSERT_FALSE(frame.isEmpty());
+    const QImage before = bitmapOf(document().image());
+
+    UndoManager* undo = document().undoManager();
+    controller().rotateRight();
+    const QImage turned = bitmapOf(document().image());
+    ASSERT_EQ(turned.size(), before.size().transposed());
+    undo->undo();
+    EXPECT_EQ(bitmapOf(document().image()), before);
+    EXPECT_EQ(document().maskFullName(), frame);
+    EXPECT_TRUE(document().maskIsFrame());
+    // The refresh recorded no step of its own: the turn can be redone.
+    ASSERT_TRUE(undo->canRedo());
+    undo->redo();
+    EXPECT_EQ(bitmapOf(document().image()), turned);
+    EXPECT_EQ(document().maskFullName(), frame);
+    EXPECT_TRUE(undo->canUndo());
 }
 
 TEST_F(DocumentEventsTest, AWindowResizeFitsAgainOrKeepsTheZoom)
