@@ -62,7 +62,8 @@ void CEWindowController::editButton2()
     const QSizeF size(preferences_.doubleForKey(CEDocument::generatorWidthKey),
         preferences_.doubleForKey(CEDocument::generatorHeightKey));
     document_->setBFilter(true);
-    const PicturePtr picture = document_->generatorImage() ? rasterizeImage(document_->generatorImage(), size) : nullptr;
+    const PicturePtr picture
+        = document_->generatorImage() ? rasterizeImage(document_->generatorImage(), size) : nullptr;
     CIFFilterName_.clear();
     if (picture) {
         document_->setReserveImage(picture);
@@ -169,8 +170,9 @@ void CEWindowController::updateView()
         = Picture::imageNamed(clockwise ? QStringLiteral("rotate_right") : QStringLiteral("rotate_left"));
     const PicturePtr selected = Picture::imageNamed(
         clockwise ? QStringLiteral("rotate_right_selected") : QStringLiteral("rotate_left_selected"));
-    const QIcon own = picture ? QIcon(QPixmap::fromImage(picture->renderedImage()))
-                              : window_->style()->standardIcon(clockwise ? QStyle::SP_ArrowForward : QStyle::SP_ArrowBack);
+    const QIcon own = picture
+        ? QIcon(QPixmap::fromImage(picture->renderedImage()))
+        : window_->style()->standardIcon(clockwise ? QStyle::SP_ArrowForward : QStyle::SP_ArrowBack);
     QIcon icon = QIcon::fromTheme(
         clockwise ? QStringLiteral("object-rotate-right") : QStringLiteral("object-rotate-left"), own);
     if (selected)

@@ -4,9 +4,9 @@
 
 #include "BitmapDrawing.h"
 #include "CEDocument.h"
-#include "ui_Document.h"
 #include "IImageEditorView.h"
 #include "ZoomStep.h"
+#include "ui_Document.h"
 
 #include "foundation/Preferences.h"
 
@@ -41,7 +41,8 @@ QSizeF contentSizeWithScrollers(const QScrollArea* scrollView)
 {
     const int bar = scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollView);
     const int border = 2 * std::max(1, scrollView->frameWidth());
-    return QSizeF(std::max(0, scrollView->width() - bar - border), std::max(0, scrollView->height() - bar - border));
+    return QSizeF(
+        std::max(0, scrollView->width() - bar - border), std::max(0, scrollView->height() - bar - border));
 }
 
 } // namespace
@@ -177,7 +178,8 @@ void CEWindowController::adobtZoomToSize(const QSizeF& size)
     const auto ratio = [](double room, double side) {
         return side > 0 ? room / side : std::numeric_limits<double>::infinity();
     };
-    const double scale = fitMargin * std::min(ratio(area.width(), size.width()), ratio(area.height(), size.height()));
+    const double scale
+        = fitMargin * std::min(ratio(area.width(), size.width()), ratio(area.height(), size.height()));
     // Nothing to fit (both sides zero) or nowhere to fit it: the zoom stays.
     if (!std::isfinite(scale) || scale <= 0)
         return;

@@ -158,7 +158,8 @@ TEST_F(DocumentEventsTest, TheSideRoundTripKeepsHeaderPictureAndModifiedFlag)
         goToSide(controller(), true, c.way);
         EXPECT_TRUE(controller().isGeneratorMode());
         EXPECT_EQ(controller().padView()->selectedPadItemInex(), 2);
-        EXPECT_EQ(CEWindowController::selectedIdentifier(controller().ui().filtersTabView), QLatin1String("generators"));
+        EXPECT_EQ(CEWindowController::selectedIdentifier(controller().ui().filtersTabView),
+            QLatin1String("generators"));
         EXPECT_EQ(controller().filterName(), QLatin1String("GLIF_Plasma")); // the first generator
         EXPECT_EQ(controller().pictureView(), static_cast<IImageEditorView*>(controller().editorView()));
         EXPECT_TRUE(document().fileName().isEmpty());
@@ -201,7 +202,8 @@ TEST_F(DocumentEventsTest, ThePadTellsTheWindowOnEveryChoiceEvenOfTheSameItem)
     // and nothing is chosen. Going back finds the filters as they were left.
     QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, padItemCentre(pad, 1));
     EXPECT_EQ(controller().photoEffectType(), photoEffectQuartzCompositions);
-    EXPECT_EQ(CEWindowController::selectedIdentifier(controller().ui().filtersTabView), QLatin1String("filters"));
+    EXPECT_EQ(
+        CEWindowController::selectedIdentifier(controller().ui().filtersTabView), QLatin1String("filters"));
     EXPECT_FALSE(controller().isGeneratorMode());
     QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, padItemCentre(pad, 0));
     EXPECT_EQ(controller().photoEffectType(), photoEffectFilters);
@@ -380,7 +382,8 @@ TEST_F(DocumentEventsTest, FitUsesTheTighterAxisAndAFramesOwnProportions)
         const char* name;
         QSize picture;
     };
-    const Case cases[] = { { "wide", QSize(2000, 100) }, { "tall", QSize(100, 2000) }, { "small", QSize(30, 20) } };
+    const Case cases[]
+        = { { "wide", QSize(2000, 100) }, { "tall", QSize(100, 2000) }, { "small", QSize(30, 20) } };
     IImageEditorView* view = controller().pictureView();
     QWidget* container = view->widget()->parentWidget();
     for (const Case& c : cases) {
@@ -390,7 +393,8 @@ TEST_F(DocumentEventsTest, FitUsesTheTighterAxisAndAFramesOwnProportions)
         controller().setImage(picture);
         controller().adobtZoomToFit();
         const double expected = 0.97
-            * std::min(container->width() / double(c.picture.width()), container->height() / double(c.picture.height()));
+            * std::min(container->width() / double(c.picture.width()),
+                container->height() / double(c.picture.height()));
         EXPECT_NEAR(view->getScaleFactor(), std::clamp(expected, 0.02, 80.0), 1e-9);
     }
 }
@@ -439,7 +443,8 @@ TEST_F(DocumentEventsTest, TheRotateButtonTurnsTheWayThePreferencesSay)
         document().setImage(picture);
         controller().setImage(picture);
         QToolButton* rotate = controller().ui().rotateRightButton;
-        EXPECT_EQ(rotate->toolTip(), clockwise ? QLatin1String("Rotate Right") : QLatin1String("Rotate Left"));
+        EXPECT_EQ(
+            rotate->toolTip(), clockwise ? QLatin1String("Rotate Right") : QLatin1String("Rotate Left"));
         QTest::mouseClick(rotate, Qt::LeftButton);
         const QImage turned = bitmapOf(document().image());
         ASSERT_EQ(turned.size(), QSize(2, 3));
