@@ -104,11 +104,11 @@ void EditorViewBase<Widget>::rotateWithEvent(double degrees)
     if (rotateAngle_ > 30) {
         rotateAngle_ = 0;
         if (controller_)
-            controller_->rotateLeft();
+            controller_->rotateLeftTP();
     } else if (rotateAngle_ < -30) {
         rotateAngle_ = 0;
         if (controller_)
-            controller_->rotateRight();
+            controller_->rotateRightTP();
     }
 }
 

@@ -126,6 +126,9 @@ public:
     virtual void rotateRight(int senderTag = 0) = 0;
     virtual void flipHorizontally(int senderTag = 0) = 0;
     virtual void flipVertically(int senderTag = 0) = 0;
+    // A trackpad rotation of the picture view: a quarter turn of the whole picture.
+    virtual void rotateLeftTP() { rotateLeft(); }
+    virtual void rotateRightTP() { rotateRight(); }
 
     // --- Callbacks from the picture views ---
 

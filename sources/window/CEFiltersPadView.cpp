@@ -1,7 +1,10 @@
 #include "CEFiltersPadView.h"
 
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 CEFiltersPadView::CEFiltersPadView(QWidget* parent)
     : QWidget(parent)
@@ -63,6 +66,16 @@ void CEFiltersPadView::paintEvent(QPaintEvent* event)
         if (static_cast<qint64>(item) == selectedPadItemIndex_)
             painter.fillRect(shown, palette().color(QPalette::Highlight));
         painter.setPen(Qt::white);
-        painter.drawText(shown, Qt::AlignCenter, tr(titles[item]));
+        // A title wider than its item is drawn smaller, never cut.
+        const QString title = tr(titles[item]);
+        QFont font = painter.font();
+        const double room = r.width() - 4;
+        const double wide = QFontMetricsF(font).horizontalAdvance(title);
+        if (wide > room && font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * room / wide));
+        painter.save();
+        painter.setFont(font);
+        painter.drawText(shown, Qt::AlignCenter, title);
+        painter.restore();
     }
 }

@@ -351,6 +351,7 @@ void CEWindowController::awakeFromNib()
     ui_->tableView->setDelegate(nullptr);
     ui_->tableView->setDelegate(this);
     ui_->GLIFTableView->setDelegate(this);
+    installKindPad();
 
     connectUserActions();
     observeNotifications();
@@ -405,7 +406,6 @@ void CEWindowController::setTitlesAndTooltips()
         { ui_->copyButton, QStyle::SP_FileDialogDetailedView },
         { ui_->saveButton, QStyle::SP_DialogSaveButton },
         { ui_->rotateLeftButton, QStyle::SP_ArrowBack },
-        { ui_->rotateRightButton, QStyle::SP_ArrowForward },
         { ui_->sizeButton, QStyle::SP_TitleBarMaxButton },
         { ui_->editButton, QStyle::SP_FileDialogNewFolder },
         { ui_->maskToggleButton, QStyle::SP_TitleBarShadeButton },
@@ -420,18 +420,23 @@ void CEWindowController::setTitlesAndTooltips()
     // The frame categories are chosen from the frames panel's own category menu.
     ui_->bordersTabView->tabBar()->hide();
     ui_->editButton->setVisible(false);
+    // One rotate button turns the picture the way the preferences say; the Image menu has
+    // both directions.
+    ui_->rotateLeftButton->setVisible(false);
 }
 
 void CEWindowController::connectUserActions()
 {
-    connect(ui_->padFiltersButton, &QToolButton::clicked, this, [this] { includeFilters(); });
-    connect(ui_->padGeneratorsButton, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connect(ui_->windowTabFiltersSegment, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connectPanelActions();
     connectPictureInputs();
     connectPictureCommands();
-    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] { showMasksDrawer(); });
+    // The panel's slide ends before showMasksDrawer returns; the picture area has its new size.
+    connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] {
+        showMasksDrawer();
+        animationDidEnd();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == window_.get() && window_->isActiveWindow())
             windowDidBecomeKey();
@@ -447,10 +452,11 @@ void CEWindowController::observeNotifications()
         [this](const Notification& note) { originDidChange(note.userInfo, note.sender); });
     center.addObserver(this, QStringLiteral("NSPreferredScrollerStyleDidChangeNotification"), nullptr,
         [](const Notification&) {});
-    center.addObserver(
-        this, UndoManager::didUndoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
-    center.addObserver(
-        this, UndoManager::didRedoNotification, nullptr, [this](const Notification&) { undoDidChange(); });
+    center.addObserver(this, UndoManager::didUndoNotification, nullptr,
+        [this](const Notification& note) { undoDidChange(note.sender); });
+    center.addObserver(this, UndoManager::didRedoNotification, nullptr,
+        [this](const Notification& note) { undoDidChange(note.sender); });
+    window_->installEventFilter(this);
 }
 
 void CEWindowController::windowDidLoad()
@@ -503,75 +509,7 @@ void CEWindowController::originDidChange(const QVariantMap& userInfo, QObject* s
     frameOriginDidChange(userInfo, sender);
 }
 
-void CEWindowController::undoDidChange()
-{
-    if (window_ && window_->isActiveWindow())
-        refreshMainPicture();
-}
-
 // --- The two sides
-
-void CEWindowController::includeGenerators()
-{
-    if (!document_ || photoEffectType_ == photoEffectGenerators)
-        return;
-    saveOutlineState();
-    CIFFilterName_.clear();
-    document_->setFilterImage(nullptr);
-    photoEffectType_ = photoEffectGenerators;
-
-    isChangedFilterImage_ = document_->isDocumentEdited();
-    CIFPlugInInstance_->CIFSetEffectsSet(1);
-    CIFAttributes_.reset();
-    updateControls();
-    selectTabWithIdentifier(ui_->filtersTabView, QStringLiteral("generators"));
-    generatorModel_->setKind(photoEffectType_);
-    switchToGenerators();
-
-    tableViewSelectionDidChange(ui_->GLIFTableView);
-    document_->activateGeneratorHeader_save(true);
-    {
-        const QSignalBlocker blocker(ui_->padGeneratorsButton);
-        ui_->padGeneratorsButton->setChecked(true);
-    }
-    ui_->applyButton->setEnabled(ui_->tableView->selectedIndex().isValid());
-    if (bFitPage_)
-        adobtZoomToFit();
-    applyCurrentFilter();
-    refreshMainPicture();
-}
-
-void CEWindowController::includeFilters()
-{
-    if (!document_ || photoEffectType_ == photoEffectFilters)
-        return;
-    CIFFilterName_.clear();
-    document_->setFilterImage(nullptr);
-    photoEffectType_ = photoEffectFilters;
-
-    CIFPlugInInstance_->CIFSetEffectsSet(0);
-    CIFAttributes_.reset();
-    updateControls();
-    selectTabWithIdentifier(ui_->filtersTabView, QStringLiteral("filters"));
-    generatorModel_->setKind(photoEffectType_);
-    switchToFilters();
-
-    reloadOutline(0);
-    document_->setFilterImage(nullptr);
-    if (pictureView_)
-        pictureView_->setOutputImage(PicturePtr());
-    document_->activateFiltersHeader();
-    outlineViewSelectionDidChange(ui_->tableView);
-    {
-        const QSignalBlocker blocker(ui_->padFiltersButton);
-        ui_->padFiltersButton->setChecked(true);
-    }
-    ui_->applyButton->setEnabled(ui_->tableView->selectedIndex().isValid());
-    if (bFitPage_)
-        adobtZoomToFit();
-    applyCurrentFilter();
-    refreshMainPicture();
-}
 
 void CEWindowController::switchToGenerators()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BorderGeometry.h"
+#include "CEFiltersPadView.h"
 #include "CWizardTypeTableView.h"
 #include "EffectListDelegates.h"
 #include "IWindowController.h"
@@ -77,11 +78,13 @@ class Document;
 //   CEWindowControllerCursors.cpp   the picture views' cursors and document kind names
 //   CEWindowControllerGenerated.cpp the panel built from an effect's inputs (page "50")
 //   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
-//   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
+//   CEWindowControllerDocumentEvents.cpp  Edit, undo and redo, window resizes, preferences
+//   CEWindowControllerKindPad.cpp   the kind pad and the switch between the two sides
 //   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
 //   CEWindowControllerPictureInputs.cpp  second pictures: textures, materials, brushes, wells
 class CEWindowController : public QObject,
                            public IWindowController,
+                           public CEFiltersPadViewDelegate,
                            public IOutlineViewDelegate,
                            public ITableViewDelegate {
     Q_OBJECT
@@ -153,6 +156,16 @@ public:
     void includeGenerators() override;
     // The picture tab shows the OpenGL view (when there is one) or the 2-D view.
     void selectPictureTab(bool openGL);
+
+    // --- The kind pad (CEWindowControllerKindPad.cpp)
+    CEFiltersPadView* padView() const { return padView_; }
+    void filtersPadViewWillSelectItem(CEFiltersPadView* pad) override;
+    void filtersPadViewDidSelectItem(CEFiltersPadView* pad) override;
+    void showFilters();
+    void showQuartzCompositions();
+    void showGenerators();
+    // The frame sliders show the frame's magnification.
+    void magnifyFactorSliderActualize();
 
     // --- Effect lists (CEWindowControllerLists.cpp)
     CWizardTypeTableView* tableView() const override;
@@ -301,6 +314,14 @@ public:
     void setFilterEmpty();
     void updateView() override;
     void documentDidRevert() override;
+    // The window changed size: fitted again, or the zoom kept and the picture re-centred.
+    void windowDidResize();
+    // The frames panel finished sliding.
+    void animationDidEnd();
+    // After an undo or redo by `undoManager`: only the main window brings itself in line.
+    void undoDidChange(QObject* undoManager);
+    // Opens the update page of this version.
+    void onlineUpdate();
     void applyButton() override;
     void applyButtonWithUndoOldImage(const PicturePtr& oldImage, const PicturePtr& newImage) override;
     PicturePtr renderImage(
@@ -315,6 +336,8 @@ public:
     void adobtZoomToViewSize() override;
     void adobtZoomToSize(const QSizeF& size) override;
     void adobtZoomToFit() override;
+    // Turns fit-to-window on (fitting at once) or off.
+    void fitPage();
     bool isFitToPage() const override { return bFitPage_; }
     void refreshMainPicture() override;
     void updateUndoRedoButtons() override;
@@ -341,6 +364,16 @@ public:
     void changeCropControl(QObject* sender);
     // Resizes the picture through the size dialog (the Size button on the filters side).
     void changeImageSize();
+    // Resizes the generator canvas through the size dialog (the Size button on the generators side).
+    void changeGeneratorImageSize();
+    void sizeButton();
+    // A quarter turn in the direction chosen in the preferences.
+    void rotate(int senderTag = 0);
+    void rotateLeftTP() override;
+    void rotateRightTP() override;
+    // Opens the photo-library application, and the product page.
+    void iPhoto();
+    void goToProductPage();
 
     // --- Frame geometry, masks and frames, the frames panel (CEWindowControllerFrames.cpp)
     QPointF borderOrigin() const override;
@@ -481,7 +514,13 @@ private:
     void switchToFilters();
     void scaleFactorDidChange();
     void originDidChange(const QVariantMap& userInfo, QObject* sender);
-    void undoDidChange();
+    // The window's own resize events.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void installKindPad();
+    // Shows the side of that identifier, telling the side switch before and after when it changes.
+    void showSide(const QString& identifier);
+    void sideWillChange(const QString& identifier);
+    void sideDidChange(const QString& identifier);
     // The toolbar buttons and the zoom slider of the picture commands.
     void connectPictureCommands();
     // Brings the window in line with a turned, mirrored or replaced picture; registered on
@@ -595,6 +634,7 @@ private:
     double zoomSliderRange_ = 640;
     QSlider* scaleSlider_ = nullptr;
     QDialog* imageInfoPanel_ = nullptr;
+    CEFiltersPadView* padView_ = nullptr;
 
     // The toolbar and the window's menus.
     void buildToolbar();

@@ -128,12 +128,8 @@ void CEWindowController::buildWindowMenus()
         "object-flip-horizontal", [this](QAction* item) { flipHorizontally(tagOf(item)); });
     makeItem(image, tr("Flip &Vertically"), QStringLiteral("flipVertically"), 0, none, "object-flip-vertical",
         [this](QAction* item) { flipVertically(tagOf(item)); });
-    makeItem(image, tr("&Rotate"), QStringLiteral("rotate"), 0, none, nullptr, [this](QAction* item) {
-        if (preferencesController_->isRotateClockwise())
-            rotateRight(tagOf(item));
-        else
-            rotateLeft(tagOf(item));
-    });
+    makeItem(image, tr("&Rotate"), QStringLiteral("rotate"), 0, none, nullptr,
+        [this](QAction* item) { rotate(tagOf(item)); });
     image->addSeparator();
     QMenu* frame = image->addMenu(tr("&Frame"));
     makeItem(frame, tr("Rotate Frame Left"), QStringLiteral("rotateLeft"), frameItemTag, none, nullptr,
@@ -159,25 +155,20 @@ void CEWindowController::buildWindowMenus()
 
     QMenu* view = addWindowMenu(tr("&View"));
     makeItem(view, tr("&Filters"), QStringLiteral("showFilters"), 0, QKeySequence(tr("Ctrl+1")), nullptr,
-        [this](QAction*) { includeFilters(); })
+        [this](QAction*) { showFilters(); })
         ->setCheckable(true);
     // The compositions are offered as the pad offers them: only when the system has some.
     QAction* compositions = makeItem(view, tr("&Compositions"), QStringLiteral("showQuartzCompositions"), 0,
-        QKeySequence(tr("Ctrl+2")), nullptr, [this](QAction*) { ui_->padCompositionsButton->click(); });
+        QKeySequence(tr("Ctrl+2")), nullptr, [this](QAction*) { showQuartzCompositions(); });
     compositions->setCheckable(true);
     compositions->setVisible(!ui_->padCompositionsButton->isHidden());
     makeItem(view, tr("&Generators"), QStringLiteral("showGenerators"), 0, QKeySequence(tr("Ctrl+3")),
-        nullptr, [this](QAction*) { includeGenerators(); })
+        nullptr, [this](QAction*) { showGenerators(); })
         ->setCheckable(true);
     view->addSeparator();
     makeItem(view, tr("Fit to &Window"), QStringLiteral("fitPage"), 0, QKeySequence(tr("Ctrl+0")),
         "zoom-fit-best",
-        [this](QAction*) {
-            bFitPage_ = !bFitPage_;
-            preferences_.setBool(bFitPage_, QStringLiteral("LMXFitPage"));
-            if (bFitPage_)
-                adobtZoomToFit();
-        })
+        [this](QAction*) { fitPage(); })
         ->setCheckable(true);
     makeItem(view, tr("Zoom &In"), QStringLiteral("zoomIn"), 0, QKeySequence::ZoomIn, "zoom-in",
         [this](QAction*) { zoomIn(); });
@@ -187,6 +178,15 @@ void CEWindowController::buildWindowMenus()
         "zoom-original", [this](QAction*) { zoomToActualSize(); });
     makeItem(view, tr("Show Frames & Masks"), QStringLiteral("showMasksDrawer"), 0,
         QKeySequence(tr("Ctrl+K")), nullptr, [this](QAction*) { ui_->maskToggleButton->click(); });
+
+    // The program's web pages join its Help menu when there is one.
+    if (QMenu* help = menuTitled(bar, tr("&Help"))) {
+        help->addSeparator();
+        makeItem(help, tr("Product &Page"), QStringLiteral("goToProductPage"), 0, none, nullptr,
+            [this](QAction*) { goToProductPage(); });
+        makeItem(help, tr("Online &Update"), QStringLiteral("onlineUpdate"), 0, none, nullptr,
+            [this](QAction*) { onlineUpdate(); });
+    }
 
     // Each menu is validated as it opens; once closed, its items take their shortcuts again,
     // which are validated when they fire.

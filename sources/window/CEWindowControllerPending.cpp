@@ -1,5 +1,5 @@
-// The rest of the window's picture handling: fitting the zoom to the view, redrawing and
-// the selection report.
+// The rest of the window's picture handling: redrawing, revert, rendering for a commit and the
+// selection report.
 #include "CEWindowController.h"
 
 #include "CEFiltersTableView.h"
@@ -19,41 +19,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The scale at which a picture of `picture` size fills `share` of `area`; 0 when either is empty.
-double fittingScale(const QSizeF& area, const QSizeF& picture, double share)
-{
-    if (area.width() <= 0 || area.height() <= 0 || picture.width() <= 0 || picture.height() <= 0)
-        return 0;
-    const double scale = share * std::min(area.width() / picture.width(), area.height() / picture.height());
-    return std::isfinite(scale) ? scale : 0;
-}
-
-} // namespace
-
 void CEWindowController::refreshMainPicture()
 {
     if (pictureView_)
         pictureView_->widget()->update();
-}
-
-void CEWindowController::updateView()
-{
-    const QColor background = preferencesController_->backgroundColor();
-    CIFPlugInInstance_->CIFSetBackgroundColor(background);
-    if (QScrollArea* scrollView = ui_->scrollView) {
-        QPalette palette = scrollView->palette();
-        palette.setColor(QPalette::Window, background);
-        scrollView->setPalette(palette);
-        scrollView->setBackgroundRole(QPalette::Window);
-        scrollView->setAutoFillBackground(true);
-        scrollView->viewport()->setAutoFillBackground(true);
-        scrollView->viewport()->setPalette(palette);
-    }
-    const bool clockwise = preferencesController_->isRotateClockwise();
-    ui_->rotateRightButton->setToolTip(clockwise ? tr("Rotate Right") : tr("Rotate Left"));
-    refreshMainPicture();
 }
 
 void CEWindowController::documentDidRevert()
@@ -75,36 +44,6 @@ PicturePtr CEWindowController::renderImage(
     return picture ? *picture : nullptr;
 }
 
-
-void CEWindowController::adobtZoomToViewSize()
-{
-    if (bIsOpenGL_ || !pictureView_ || !srcImage_)
-        return;
-    const double scale = fittingScale(ui_->scrollView->viewport()->size(), srcImage_->size(), 0.8);
-    if (scale > 0)
-        pictureView_->setScaleFactor(scale);
-    syncScaleSlider();
-}
-
-void CEWindowController::adobtZoomToSize(const QSizeF& size)
-{
-    if (!pictureView_ || !bFitPage_)
-        return;
-    const QWidget* area = pictureView_ == editorView_ ? static_cast<QWidget*>(ui_->scrollView->viewport())
-                                                      : static_cast<QWidget*>(ui_->openGLScrollerView);
-    // A picture smaller than the view is shown at its own size.
-    const double scale = std::min(1.0, fittingScale(area->size(), size, 0.95));
-    if (scale > 0)
-        pictureView_->setScaleFactor(scale);
-    syncScaleSlider();
-    pictureView_->adobtPositionToCenter();
-}
-
-void CEWindowController::adobtZoomToFit()
-{
-    if (document_ && document_->srcImage())
-        adobtZoomToSize(document_->srcImage()->size());
-}
 
 void CEWindowController::updateUndoRedoButtons() { }
 

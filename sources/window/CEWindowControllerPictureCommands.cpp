@@ -8,6 +8,8 @@
 #include "CEImageEditorView.h"
 #include "IImageEditorView.h"
 
+#include "CEPreferencesController.h"
+
 #include "foundation/UndoManager.h"
 
 #include <QMainWindow>
@@ -27,13 +29,13 @@ void CEWindowController::connectPictureCommands()
 {
     connectCropControls();
     connect(ui_->rotateLeftButton, &QToolButton::clicked, this, [this] { rotateLeft(pictureTag); });
-    connect(ui_->rotateRightButton, &QToolButton::clicked, this, [this] { rotateRight(pictureTag); });
+    // The window's rotate button turns the way the preferences say (its picture shows which).
+    ui_->rotateRightButton->setProperty("tag", pictureTag);
+    connect(ui_->rotateRightButton, &QToolButton::clicked, this, [this] { rotate(pictureTag); });
+    connect(ui_->iPhotoButton, &QToolButton::clicked, this, [this] { iPhoto(); });
     connect(ui_->copyButton, &QToolButton::clicked, this, [this] { copy(); });
     connect(ui_->pasteButton, &QToolButton::clicked, this, [this] { paste(); });
-    connect(ui_->sizeButton, &QToolButton::clicked, this, [this] {
-        if (selectedIdentifier(filtersTabView()) == QLatin1String("filters"))
-            changeImageSize();
-    });
+    connect(ui_->sizeButton, &QToolButton::clicked, this, [this] { sizeButton(); });
 
     // The zoom slider sits in the row of the window's picture buttons: whole positions of ±1000.
     QWidget* buttonRow = ui_->sizeButton->parentWidget();
@@ -159,4 +161,30 @@ void CEWindowController::flipVertically(int senderTag)
     asOneStep(document_->undoManager(), tr("Flip Vertically"), [this] { registerPictureFollowUp(false); },
         [this] { pictureView_->flipImageHorizontally(false); });
     followPictureChange(false);
+}
+
+void CEWindowController::rotate(int senderTag)
+{
+    if (preferencesController_->isRotateClockwise())
+        rotateRight(senderTag);
+    else
+        rotateLeft(senderTag);
+    if (pictureView_)
+        pictureView_->adobtPositionToCenter();
+    // The catalog's frame or mask is laid on afresh for the turned picture (or taken off when
+    // the mask button is off).
+    maskImageButton(ui_->maskImageButton->isChecked());
+    refreshMainPicture();
+}
+
+// A trackpad rotation passes the window's rotate button, so its tag decides what turns: the
+// whole picture.
+void CEWindowController::rotateLeftTP()
+{
+    rotateLeft(ui_->rotateRightButton->property("tag").toInt());
+}
+
+void CEWindowController::rotateRightTP()
+{
+    rotateRight(ui_->rotateRightButton->property("tag").toInt());
 }

@@ -10,16 +10,24 @@
 #include "CIFMain.h"
 #include "IImageEditorView.h"
 
+#include "HelpLinks.h"
+
+#include "documents/ApplicationInfo.h"
 #include "foundation/Preferences.h"
 #include "foundation/UndoManager.h"
 #include "graphics/PictureFocus.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtDebug>
 
 #include <cmath>
 
@@ -126,6 +134,75 @@ void CEWindowController::changeImageSize()
     if (bFitPage_)
         adobtZoomToFit();
     preferences_.setBool(dialog.isConstrainProportions(), constrainKey);
+}
+
+void CEWindowController::sizeButton()
+{
+    const QString side = selectedIdentifier(filtersTabView());
+    if (side == QLatin1String("filters"))
+        changeImageSize();
+    else if (side == QLatin1String("generators"))
+        changeGeneratorImageSize();
+}
+
+void CEWindowController::changeGeneratorImageSize()
+{
+    if (!document_ || !document_->srcImage())
+        return;
+    CCImageInfoController& dialog = CCImageInfoController::sharedImageInfoTool();
+    if (!dialog.changeSize(document_->srcImage()->size(), false, false, true, this))
+        return;
+    // Every accepted size replaces the canvas, the same size included: the generator draws
+    // on it afresh.
+    const QSizeF size = dialog.imageSize();
+    const PicturePtr canvas = getImageWithSize(size);
+    if (!canvas)
+        return;
+    preferences_.setInteger(static_cast<qint64>(std::trunc(size.width())), generatorWidthKey);
+    preferences_.setInteger(static_cast<qint64>(std::trunc(size.height())), generatorHeightKey);
+    replacePicture(canvas);
+    applyCurrentFilter();
+    centerBorderOrigin();
+    if (bFitPage_)
+        adobtZoomToFit();
+    // These generators lay their pattern out from the canvas they find: a second run sees
+    // the new size.
+    if (CIFFilterName_ == QLatin1String("GLIF_Plasma") || CIFFilterName_ == QLatin1String("GLIF_Spiral")
+        || CIFFilterName_ == QLatin1String("GLIF_RadialPlasma"))
+        applyCurrentFilter();
+}
+
+void CEWindowController::iPhoto()
+{
+    // The photo application chosen for the window, when its desktop entry is installed, is
+    // started through the desktop's own launcher; otherwise the user's picture folder, the
+    // photo library of this platform, opens in the desktop's application for it.
+    const QString identifier = photoApplicationName_ == QLatin1String("Photos") ? QStringLiteral("com.apple.Photos")
+                                                                                : QStringLiteral("com.apple.iPhoto");
+    if (isAppInstalled(identifier)) {
+        const QString entry = QStandardPaths::locate(
+            QStandardPaths::ApplicationsLocation, identifier + QStringLiteral(".desktop"));
+        const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (!entry.isEmpty() && !launcher.isEmpty()
+            && QProcess::startDetached(launcher, { QStringLiteral("launch"), entry }))
+            return;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(pictures)))
+        qWarning("The photo library could not be opened");
+}
+
+void CEWindowController::goToProductPage()
+{
+    const QString address = ApplicationInfo::shared().string(QStringLiteral("KQProductPageURL"));
+    const QUrl url = HelpLinks::openableAddress(address);
+    // Only a web page is opened, whatever the information file holds; no address, nothing.
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        if (!address.isEmpty())
+            qWarning() << "not a product page to open:" << address;
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 void CEWindowController::getInfo()

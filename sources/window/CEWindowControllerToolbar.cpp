@@ -86,7 +86,7 @@ QAction* CEWindowController::toolbarItemForItemIdentifier(const QString& identif
         item->setText(tr("Rotate"));
         item->setToolTip(tr("Colors"));
         item->setIcon(toolbarIcon(QStringLiteral("rotate_right"), "object-rotate-right"));
-        connect(item, &QAction::triggered, this, [this] { rotateRight(0); });
+        connect(item, &QAction::triggered, this, [this] { rotate(0); });
     } else if (identifier == showColorsItemID) {
         item->setText(tr("Colors"));
         item->setToolTip(tr("Show Colors"));
@@ -198,7 +198,6 @@ void CEWindowController::setButtonTitles()
         { ui_->copyButton, "edit-copy" },
         { ui_->saveButton, "document-send" },
         { ui_->rotateLeftButton, "object-rotate-left" },
-        { ui_->rotateRightButton, "object-rotate-right" },
     };
     for (const auto& [button, name] : themed)
         button->setIcon(QIcon::fromTheme(QLatin1String(name), button->icon()));

@@ -2,6 +2,7 @@
 // undo step each, Copy and Paste through the clipboard, and the zoom commands and slider.
 #include "WindowTestSupport.h"
 
+#include "CEPictCatalog.h"
 #include "IImageEditorView.h"
 #include "ui_Document.h"
 #include "widgets/FormattedNumberField.h"
@@ -90,6 +91,40 @@ protected:
     UndoManager* undo = nullptr;
     QImage original;
 };
+
+TEST_F(PictureCommandsTest, ThePreferredTurnLaysTheCatalogsPictureOnAfresh)
+{
+    // A frame of the catalog on, turned by itself: the preferred turn of the picture lays
+    // the catalog's frame on again, unturned, for the turned picture.
+    QComboBox* categories = controller->ui().borderPopUpButton;
+    const int frames = categories->findData(QStringLiteral("Frames"));
+    ASSERT_GE(frames, 0);
+    categories->setCurrentIndex(frames);
+    emit categories->activated(frames);
+    controller->maskCatalogMatrix()->selectCell(0, 0);
+    controller->maskImageButton(true);
+    const QString cell = document->maskFullName();
+    ASSERT_FALSE(cell.isEmpty());
+    const QSizeF unturned = document->maskImage()->size();
+    controller->rotateRight(1);
+    ASSERT_EQ(document->maskTransformState(), 4);
+
+    controller->rotate();
+    EXPECT_EQ(shown().size(), original.size().transposed());
+    ASSERT_TRUE(document->maskImage());
+    EXPECT_TRUE(document->maskIsFrame());
+    EXPECT_EQ(document->maskFullName(), cell);
+    EXPECT_EQ(document->maskTransformState(), 0);
+    EXPECT_EQ(document->maskImage()->size(), unturned);
+    EXPECT_TRUE(controller->isBorderMarginKindNormal());
+
+    // With the mask button off, the catalog's picture stays off.
+    controller->maskImageButton(false);
+    ASSERT_FALSE(document->maskImage());
+    controller->rotate();
+    EXPECT_EQ(shown().size(), original.size());
+    EXPECT_FALSE(document->maskImage());
+}
 
 TEST_F(PictureCommandsTest, TurnsAndMirrorsAreSingleStepsThatUndoPixelForPixel)
 {

@@ -141,6 +141,40 @@ TEST_F(PictureSizeTest, ResizingIsOneStepAndAThumbnailIsFittedOnWhite)
     EXPECT_EQ(bitmapOf(document->image()), thumbnail);
 }
 
+TEST_F(PictureSizeTest, TheSizeButtonOnTheGeneratorsSideSizesTheCanvas)
+{
+    environment.preferences->setInteger(80, CEDocument::generatorWidthKey);
+    environment.preferences->setInteger(60, CEDocument::generatorHeightKey);
+    usePicture(filledPicture(QSize(60, 40), Qt::darkGray));
+    document->setReserveImage(document->image());
+    controller->includeGenerators();
+    ASSERT_EQ(controller->filterName(), QStringLiteral("GLIF_Plasma"));
+    ASSERT_EQ(bitmapOf(document->srcImage()).size(), QSize(80, 60));
+    // Every accepted size, the same one included, gives a new canvas the generator draws on.
+    for (const QSize wanted : { QSize(120, 90), QSize(120, 90), QSize(50, 70) }) {
+        CCImageInfoController& dialog = CCImageInfoController::sharedImageInfoTool();
+        const int runs = window->engine->generatorRuns;
+        QTimer::singleShot(0, [&dialog, wanted] {
+            Ui::ImageInfoTool& ui = *dialog.ui();
+            // The canvas is never fitted, and its sides are free.
+            EXPECT_FALSE(ui.makeThumbnailButton->isEnabled());
+            EXPECT_FALSE(ui.constrainProportionsButton->isChecked());
+            type(ui.widthTextField, QString::number(wanted.width()));
+            type(ui.heightTextField, QString::number(wanted.height()));
+            ui.okButton->click();
+        });
+        controller->sizeButton();
+        EXPECT_EQ(environment.preferences->integerForKey(CEDocument::generatorWidthKey), wanted.width());
+        EXPECT_EQ(environment.preferences->integerForKey(CEDocument::generatorHeightKey), wanted.height());
+        EXPECT_EQ(document->image()->size(), QSizeF(wanted));
+        EXPECT_EQ(bitmapOf(document->srcImage()).size(), wanted);
+        // The new working picture runs the generator, the new size once more, and Plasma,
+        // which lays its pattern out from the canvas it finds, a third time.
+        EXPECT_EQ(window->engine->generatorRuns - runs, 3);
+        EXPECT_TRUE(controller->isGeneratorMode());
+    }
+}
+
 TEST_F(PictureSizeTest, InformationOfAnUnsavedDocument)
 {
     usePicture(filledPicture(QSize(64, 48), Qt::blue));

@@ -23,6 +23,13 @@ using namespace windowtest;
 
 namespace {
 
+// Where a user clicks on an item of the kind pad: its middle, in Qt's y-down coordinates.
+QPoint padItemCentre(const CEFiltersPadView* pad, int item)
+{
+    const QRectF r = CEFiltersPadView::padItemRectMap()[static_cast<size_t>(item)];
+    return QPointF(r.center().x(), pad->height() - r.center().y()).toPoint();
+}
+
 // What the picture view shows now, in its own pixels.
 QImage shownPicture(CEWindowController& controller)
 {
@@ -146,7 +153,7 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     EXPECT_FALSE(outline()->isExpanded(rowOf(QStringLiteral("Stylize"))));
 
     // A generator: the generators side shows its picture in the 2-D view.
-    QTest::mouseClick(controller.ui().padGeneratorsButton, Qt::LeftButton);
+    QTest::mouseClick(controller.padView(), Qt::LeftButton, Qt::NoModifier, padItemCentre(controller.padView(), 2));
     EXPECT_TRUE(controller.isGeneratorMode());
     EXPECT_EQ(controller.pictureView(), static_cast<IImageEditorView*>(controller.editorView()));
     CEFiltersTableView* generators = controller.GLIFTableView();
@@ -161,7 +168,7 @@ TEST_F(EndToEndTest, NewUserChoosesFiltersAndAGeneratorAndFindsTheListsAsLeftAft
     screenshot(controller.mainWindow(), "3-generator");
 
     // Back on the filters side the outline is as it was left.
-    QTest::mouseClick(controller.ui().padFiltersButton, Qt::LeftButton);
+    QTest::mouseClick(controller.padView(), Qt::LeftButton, Qt::NoModifier, padItemCentre(controller.padView(), 0));
     EXPECT_EQ(outline()->selectedIndex(), rowOf(QStringLiteral("Tones")));
     EXPECT_EQ(controller.filterName(), QStringLiteral("CISepiaTone"));
     EXPECT_FALSE(outline()->isExpanded(rowOf(QStringLiteral("Stylize"))));

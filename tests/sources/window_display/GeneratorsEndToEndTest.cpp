@@ -21,6 +21,13 @@ using namespace windowtest;
 
 namespace {
 
+// Where a user clicks on an item of the kind pad: its middle, in Qt's y-down coordinates.
+QPoint padItemCentre(const CEFiltersPadView* pad, int item)
+{
+    const QRectF r = CEFiltersPadView::padItemRectMap()[static_cast<size_t>(item)];
+    return QPointF(r.center().x(), pad->height() - r.center().y()).toPoint();
+}
+
 class GeneratorsEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +81,7 @@ TEST_F(GeneratorsEndToEndTest, NewUserGeneratesRecoloursResizesReseedsAndReturns
     ASSERT_TRUE(document.isDocumentEdited());
 
     // The generators side.
-    QTest::mouseClick(ui.padGeneratorsButton, Qt::LeftButton);
+    QTest::mouseClick(c.padView(), Qt::LeftButton, Qt::NoModifier, padItemCentre(c.padView(), 2));
     ASSERT_TRUE(c.isGeneratorMode());
     clickGenerator(QStringLiteral("Plasma"));
     ASSERT_EQ(c.filterName(), QStringLiteral("GLIF_Plasma"));
@@ -124,7 +131,7 @@ TEST_F(GeneratorsEndToEndTest, NewUserGeneratesRecoloursResizesReseedsAndReturns
 
     // Back on the filters side: the applied picture and its edited state are the user's again;
     // choosing a generator cleared the undo history, and a new apply can be undone and redone.
-    QTest::mouseClick(ui.padFiltersButton, Qt::LeftButton);
+    QTest::mouseClick(c.padView(), Qt::LeftButton, Qt::NoModifier, padItemCentre(c.padView(), 0));
     ASSERT_FALSE(c.isGeneratorMode());
     EXPECT_EQ(document.image(), applied);
     EXPECT_TRUE(document.isDocumentEdited());
