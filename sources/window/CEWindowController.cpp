@@ -387,14 +387,6 @@ void CEWindowController::buildControlArrays()
     controlsColorWell_ = { ui_->colorWell1, ui_->colorWell2 };
 }
 
-void CEWindowController::buildQuartzCompositionList()
-{
-    // No image-filter composition library is present on this system: the list stays empty.
-    if (!compositions_.compositionGroupFilters.isEmpty())
-        return;
-    ui_->padCompositionsButton->setVisible(!compositions_.plainCompositionFilters.isEmpty());
-}
-
 void CEWindowController::setTitlesAndTooltips()
 {
     QStyle* style = window_->style();
@@ -426,6 +418,7 @@ void CEWindowController::connectUserActions()
 {
     connect(ui_->padFiltersButton, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->padGeneratorsButton, &QToolButton::clicked, this, [this] { includeGenerators(); });
+    connect(ui_->padCompositionsButton, &QToolButton::clicked, this, [this] { includeQuartzCompositions(); });
     connect(ui_->windowTabFiltersSegment, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connectPanelActions();
@@ -517,6 +510,7 @@ void CEWindowController::includeGenerators()
     saveOutlineState();
     CIFFilterName_.clear();
     document_->setFilterImage(nullptr);
+    document_->setQuartzComposition(nullptr);
     photoEffectType_ = photoEffectGenerators;
 
     isChangedFilterImage_ = document_->isDocumentEdited();
@@ -544,16 +538,23 @@ void CEWindowController::includeFilters()
 {
     if (!document_ || photoEffectType_ == photoEffectFilters)
         return;
+    saveOutlineState();
     CIFFilterName_.clear();
     document_->setFilterImage(nullptr);
+    document_->setQuartzComposition(nullptr);
+    // Compositions share the filters' side: only from the generators does the side change.
+    const bool fromGenerators = photoEffectType_ == photoEffectGenerators;
     photoEffectType_ = photoEffectFilters;
 
-    CIFPlugInInstance_->CIFSetEffectsSet(0);
-    CIFAttributes_.reset();
-    updateControls();
-    selectTabWithIdentifier(ui_->filtersTabView, QStringLiteral("filters"));
+    if (fromGenerators) {
+        CIFPlugInInstance_->CIFSetEffectsSet(0);
+        CIFAttributes_.reset();
+        updateControls();
+        selectTabWithIdentifier(ui_->filtersTabView, QStringLiteral("filters"));
+    }
     generatorModel_->setKind(photoEffectType_);
-    switchToFilters();
+    if (fromGenerators)
+        switchToFilters();
 
     reloadOutline(0);
     document_->setFilterImage(nullptr);

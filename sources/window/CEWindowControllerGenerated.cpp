@@ -6,6 +6,7 @@
 #include "ui_Document.h"
 
 #include "CIFMain.h"
+#include "GeneratedCompositionControls.h"
 #include "GeneratedControlsBuilder.h"
 
 #include "Geometry.h"
@@ -20,6 +21,7 @@
 #include "graphics/Picture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitter>
@@ -179,12 +181,19 @@ void CEWindowController::connectGeneratedControl(QWidget* control)
         connect(field, &FormattedNumberField::edited, this, [handler, field] { handler(field); });
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::clicked, this, [handler, box] { handler(box); });
+    } else if (auto* popUp = qobject_cast<QComboBox*>(control);
+               popUp && action == QLatin1String("changeQuartzPopUpControl")) {
+        connect(popUp, &QComboBox::activated, this, [this, popUp] { changeQuartzPopUpControl(popUp); });
     }
 }
 
 void CEWindowController::restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
     const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions)
 {
+    if (auto* popUp = qobject_cast<QComboBox*>(control)) {
+        selectQuartzMenuItem(popUp, remembered);
+        return;
+    }
     const QVariant key = control->property("representedObject");
     if (key.metaType() == QMetaType::fromType<QString>()) {
         const QVariant value = remembered.value(key.toString());

@@ -18,9 +18,9 @@ TEST(CompositionRowsTest, CategoriesHoldTheirCompositionsTitledFromTheirRecords)
     CountingEngine engine;
     QuartzCompositionList compositions;
     const QuartzCompositionRecord blur { QStringLiteral("Blur"), QStringLiteral("/blur"),
-        QStringLiteral("Stylize"), 1 };
+        QStringLiteral("Stylize"), nullptr };
     const QuartzCompositionRecord twirl { QStringLiteral("Twirl"), QStringLiteral("/twirl"),
-        QStringLiteral("Distortion"), 2 };
+        QStringLiteral("Distortion"), nullptr };
     compositions.allQuartzCategories = { QStringLiteral("Stylize"), QStringLiteral("Distortion") };
     compositions.compositionGroupFilters.insert(QStringLiteral("Stylize"), { blur });
     compositions.compositionGroupFilters.insert(QStringLiteral("Distortion"), { twirl });
