@@ -3,8 +3,11 @@
 // A composition is a JSON file ("*.lmcomp.json"): its identifier, name, category and
 // protocols, its published input ports, and its nodes, each an engine filter whose inputs
 // are constants, published inputs ("$key"), other nodes' outputs ("#node"), the render
-// time ("$time") or points on the picture ({"point": [x, y]}, fractions of the render
-// size). It holds no code and no paths. A composition is immutable once loaded.
+// time ("$time"), vectors ([1, "$key"]), colours ({"color": [r, g, b, a]}), points on the
+// picture ({"point": [x, y]}, fractions of the render size) or transforms
+// ({"transform": [a, b, c, d, tx, ty]}, the translation in fractions of the render size).
+// It holds no code and no paths: filter inputs that take text, data or objects cannot be
+// set. A composition is immutable once loaded.
 #pragma once
 
 #include <QByteArray>
@@ -42,19 +45,28 @@ public:
     QVariantMap attributesForInputKey(const QString& key) const;
 
     // ---- What the renderer reads ----
-    // One coordinate of a point: a published input ("$key") or a constant fraction.
-    struct Coordinate {
+    // One component of a vector, a point or a transform: a published number input
+    // ("$key") or a constant.
+    struct Component {
         QString input;
-        double fraction = 0;
+        double constant = 0;
     };
     // A value given to a node input.
     struct Value {
-        enum class Kind { Constant, Input, Node, Time, Point };
+        enum class Kind {
+            Constant,  // constant, already of the class the filter input takes
+            Input,     // the published input `input`
+            Node,      // the output picture of nodes()[node]
+            Time,      // the render time
+            Vector,    // a vector of components; a point's are fractions of the render size
+            Transform, // a transform (a, b, c, d, tx, ty); tx and ty are fractions of the render size
+        };
         Kind kind = Kind::Constant;
-        QVariant constant;  // Constant: already of the class the filter input takes
-        QString input;      // Input: the published key
-        int node = -1;      // Node: index into nodes()
-        Coordinate x, y;    // Point: fractions of the render size
+        QVariant constant;
+        QString input;
+        int node = -1;
+        std::vector<Component> components;
+        bool fractionsOfSize = false;
     };
     struct Node {
         QString id;
@@ -69,6 +81,7 @@ public:
     // Nodes in an order in which every node comes after the nodes it reads.
     const std::vector<Node>& nodes() const { return m_nodes; }
     const std::vector<Port>& ports() const { return m_ports; }
+    const Port* port(const QString& key) const;
     int outputNode() const { return m_output; }
 
 private:

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 class QCRenderer {
 public:
@@ -43,6 +44,9 @@ public:
 
 private:
     QCRenderer(const QSizeF& size, QCCompositionPtr composition);
+    double numberForInputKey(const QString& inputKey) const;
+    // The value a node input gets: outputs holds the pictures of the nodes before it.
+    QVariant resolve(const QCComposition::Value& value, double time, const std::vector<CIImagePtr>& outputs) const;
 
     QSizeF m_size;
     QCCompositionPtr m_composition;
