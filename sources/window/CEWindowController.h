@@ -80,6 +80,7 @@ class Document;
 //   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
 //   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
 //   CEWindowControllerCompositions.cpp    compositions: their list, their side, their renders
+//   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -249,9 +250,11 @@ public:
     void setPointingMode(int mode) override { pointingMode_ = mode; }
     int editMode() const override { return editMode_; }
     int photoEffectType() const override { return photoEffectType_; }
-    bool isMultiPoints() const override { return isMultiPoints_; }
+    // On-picture points (CEWindowControllerPoints.cpp)
+    bool isMultiPoints() const override;
     std::optional<QVariantMap> multiPoints() const override;
-    void setDraggedPointKey(const QString& key) override { draggedPointKey_ = key; }
+    void setDraggedPointKey(const QString& key) override;
+    QString draggedPointKey() const { return draggedPointKey_; }
     void setCenterPoint(const QPointF& point) override;
     void resetMultiPointsForSize(const QSizeF& size) override;
     void updateFilterControls(const QString& identifier, const QStringList& inputKeys,

@@ -398,19 +398,7 @@ void CEWindowController::clearFilterAttributeChanges()
     }
 }
 
-// --- What the panel does not build yet: on-picture points and picture inputs
-
-std::optional<QVariantMap> CEWindowController::multiPoints() const
-{
-    return std::nullopt;
-}
-
-void CEWindowController::setCenterPoint(const QPointF& point)
-{
-    point1_ = point;
-}
-
-void CEWindowController::resetMultiPointsForSize(const QSizeF&) { }
+// --- What the panel does not build yet: picture inputs
 
 PicturePtr CEWindowController::textureImage()
 {
