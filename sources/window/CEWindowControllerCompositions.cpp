@@ -20,7 +20,6 @@
 
 #include "compositions/QCCompositionConstants.h"
 #include "compositions/QCCompositionRepository.h"
-#include "imaging/CIColor.h"
 #include "widgets/IdentifiedStack.h"
 
 #include <QComboBox>
@@ -38,14 +37,6 @@ PicturePtr pictureOfFrame(const CIImagePtr& frame, const QSizeF& size)
         return nullptr;
     const PicturePtr picture = getImageWithSize(size);
     return rasterizeCIImage(frame, picture) ? picture : nullptr;
-}
-
-// Colours chosen in a well arrive as QColor; the composition's colour ports take CIColor.
-QVariant compositionValue(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<QColor>())
-        return QVariant::fromValue(CIColor::fromQColor(value.value<QColor>()));
-    return value;
 }
 
 } // namespace
@@ -159,7 +150,7 @@ bool CEWindowController::renderQuartzComposition(const CIImagePtr& image, const 
         renderer.setValue(QVariant::fromValue(image), QCCompositionInputImageKey);
     if (attributes)
         for (auto it = attributes->cbegin(); it != attributes->cend(); ++it)
-            renderer.setValue(compositionValue(it.value()), it.key());
+            renderer.setValue(it.value(), it.key());
     return renderer.renderAtTime(kRenderTime);
 }
 
