@@ -4,7 +4,8 @@
 // protocols, its published input ports, and its nodes, each an engine filter whose inputs
 // are constants, published inputs ("$key"), other nodes' outputs ("#node"), the render
 // time ("$time"), vectors ([1, "$key"]), colours ({"color": [r, g, b, a]}), points on the
-// picture ({"point": [x, y]}, fractions of the render size) or transforms
+// picture ({"point": [x, y]} or {"point": [x, y, z]}, x and y fractions of the render size),
+// rectangles ({"rect": [x, y, width, height]}, fractions of the render size) or transforms
 // ({"transform": [a, b, c, d, tx, ty]}, the translation in fractions of the render size).
 // It holds no code and no paths: filter inputs that take text, data or objects cannot be
 // set. A composition is immutable once loaded.
@@ -45,11 +46,14 @@ public:
     QVariantMap attributesForInputKey(const QString& key) const;
 
     // ---- What the renderer reads ----
-    // One component of a vector, a point or a transform: a published number input
-    // ("$key") or a constant.
+    // One component of a vector, a point, a rectangle or a transform: a published number
+    // input ("$key") or a constant, multiplied by the render width or height where the
+    // component is a fraction of the picture.
     struct Component {
+        enum class Scale { None, Width, Height };
         QString input;
         double constant = 0;
+        Scale scale = Scale::None;
     };
     // A value given to a node input.
     struct Value {
@@ -58,15 +62,14 @@ public:
             Input,     // the published input `input`
             Node,      // the output picture of nodes()[node]
             Time,      // the render time
-            Vector,    // a vector of components; a point's are fractions of the render size
-            Transform, // a transform (a, b, c, d, tx, ty); tx and ty are fractions of the render size
+            Vector,    // a vector of components
+            Transform, // a transform of six components (a, b, c, d, tx, ty)
         };
         Kind kind = Kind::Constant;
         QVariant constant;
         QString input;
         int node = -1;
         std::vector<Component> components;
-        bool fractionsOfSize = false;
     };
     struct Node {
         QString id;

@@ -276,17 +276,24 @@ public:
             const QJsonValue list = object.begin().value();
             if (!list.isArray())
                 refuse(wrong);
+            using Scale = Component::Scale;
             if (form == QLatin1String("point") && valueClass == kCIClassVector) {
                 value.kind = Value::Kind::Vector;
-                value.fractionsOfSize = true;
-                value.components = components(list.toArray(), 2, 2, where);
+                value.components = components(list.toArray(), 2, 3, where, {Scale::Width, Scale::Height, Scale::None});
+                return value;
+            }
+            if (form == QLatin1String("rect") && valueClass == kCIClassVector) {
+                value.kind = Value::Kind::Vector;
+                value.components = components(list.toArray(), 4, 4, where,
+                                              {Scale::Width, Scale::Height, Scale::Width, Scale::Height});
                 return value;
             }
             if (form == QLatin1String("transform")
                 && (valueClass == kCIClassTransform || valueClass == QLatin1String("NSValue"))) {
                 value.kind = Value::Kind::Transform;
-                value.fractionsOfSize = true;
-                value.components = components(list.toArray(), 6, 6, where);
+                value.components = components(list.toArray(), 6, 6, where,
+                                              {Scale::None, Scale::None, Scale::None, Scale::None, Scale::Width,
+                                               Scale::Height});
                 return value;
             }
             if (form == QLatin1String("color") && valueClass == kCIClassColor) {
@@ -312,7 +319,9 @@ private:
         return *it->second;
     }
 
-    std::vector<Component> components(const QJsonArray& list, qsizetype least, qsizetype most, const QString& where) const
+    // The components of a list; scales[i], where given, is what component i is a fraction of.
+    std::vector<Component> components(const QJsonArray& list, qsizetype least, qsizetype most, const QString& where,
+                                      const std::vector<Component::Scale>& scales = {}) const
     {
         if (list.size() < least || list.size() > most)
             refuse(QStringLiteral("the value of %1 has %2 components, not %3 to %4")
@@ -333,6 +342,8 @@ private:
             } else {
                 refuse(QStringLiteral("the value of %1 is of the wrong type").arg(where));
             }
+            if (std::size_t(result.size()) < scales.size())
+                c.scale = scales[result.size()];
             result.push_back(c);
         }
         return result;

@@ -4,7 +4,6 @@
 
 #include "foundation/ResourceLocator.h"
 
-#include <QCollator>
 #include <QDebug>
 #include <QDir>
 #include <QHash>
@@ -14,14 +13,15 @@
 
 namespace {
 
-// The composition files of a folder, sorted by name naturally and without regard to case.
+// The composition files of a folder, sorted by name without regard to case (then with it,
+// so that the order never depends on the file system's listing).
 QStringList compositionFiles(const QString& folder)
 {
     QStringList names = QDir(folder).entryList({QStringLiteral("*.lmcomp.json")}, QDir::Files | QDir::Readable);
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = QString::compare(a, b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
     QStringList paths;
     for (const QString& name : names)
         paths.append(QDir(folder).filePath(name));

@@ -16,7 +16,7 @@ public:
     static QCCompositionRepository* sharedCompositionRepository();
 
     // Loads every "*.lmcomp.json" of the folders, in order, each folder's files sorted by
-    // name. A composition whose identifier an earlier one already has is left out, so the
+    // name without regard to case. A composition whose identifier an earlier one already has is left out, so the
     // first folder wins.
     explicit QCCompositionRepository(const QStringList& folders);
 

@@ -107,13 +107,16 @@ QVariant QCRenderer::resolve(const QCComposition::Value& value, double time, con
     case Kind::Transform: {
         std::vector<double> c;
         c.reserve(value.components.size());
-        for (const QCComposition::Component& part : value.components)
-            c.push_back(part.input.isEmpty() ? part.constant : numberForInputKey(part.input));
+        for (const QCComposition::Component& part : value.components) {
+            double v = part.input.isEmpty() ? part.constant : numberForInputKey(part.input);
+            if (part.scale == QCComposition::Component::Scale::Width)
+                v *= m_size.width();
+            else if (part.scale == QCComposition::Component::Scale::Height)
+                v *= m_size.height();
+            c.push_back(v);
+        }
         if (value.kind == Kind::Transform)
-            return QVariant::fromValue(
-                QTransform(c[0], c[1], c[2], c[3], c[4] * m_size.width(), c[5] * m_size.height()));
-        if (value.fractionsOfSize)
-            return QVariant::fromValue(CIVector{c[0] * m_size.width(), c[1] * m_size.height()});
+            return QVariant::fromValue(QTransform(c[0], c[1], c[2], c[3], c[4], c[5]));
         return QVariant::fromValue(CIVector(std::move(c)));
     }
     }

@@ -4,6 +4,7 @@
 #include "CatalogIndex.h"
 #include "GLIFGeneratorFactory.h"
 #include "GeneratorCatalog.h"
+#include "filters/OwnFilters.h"
 
 #include "imaging/CIFilterConstants.h"
 
@@ -31,6 +32,8 @@ CIFMain::CIFMain()
     : CIFMain(initCIFList(), GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
               std::make_unique<GLIFGeneratorFactory>())
 {
+    // The shipped compositions use these by name, so they exist before any composition loads.
+    OwnFilters::registerCompositionFilters();
 }
 
 CIFMain::CIFMain(QVariantList filterSet, QVariantList generatorSet, std::unique_ptr<IGeneratorFactory> generators)

@@ -18,4 +18,10 @@ void registerOffset();           // "CIFOffset": the picture tiled in squares
 void registerShading();          // "CIFShadingFilter": a relief shaded with a material picture
 void registerTransparentFilter(); // "CIFTransparentFilter": uniform transparency
 
+// Filters for the shipped compositions, which use them by name.
+void registerAsciiArt();          // "CIFAsciiArt": the picture drawn in characters
+void registerSelectImage();       // "CIFSelectImage": one of four pictures, by index
+// Registers every filter the shipped compositions need; called before compositions load.
+void registerCompositionFilters();
+
 } // namespace OwnFilters

@@ -1,0 +1,11 @@
+#include "OwnFilters.h"
+
+namespace OwnFilters {
+
+void registerCompositionFilters()
+{
+    registerAsciiArt();
+    registerSelectImage();
+}
+
+} // namespace OwnFilters
