@@ -17,6 +17,7 @@
 #include "IEditorDocument.h"
 #include "IImageEditorView.h"
 #include "ImageExtensions.h"
+#include "OwnFilters.h"
 
 #include "compositions/QCCompositionConstants.h"
 #include "compositions/QCCompositionRepository.h"
@@ -45,6 +46,9 @@ PicturePtr pictureOfFrame(const CIImagePtr& frame, const QSizeF& size)
 
 void CEWindowController::buildQuartzCompositionList()
 {
+    // The shipped compositions use program filters by name: they exist before the program's
+    // repository first loads, whichever engine the window was given.
+    OwnFilters::registerCompositionFilters();
     ::buildQuartzCompositionList(compositions_, QCCompositionRepository::sharedCompositionRepository());
     ui_->padCompositionsButton->setVisible(!compositions_.plainCompositionFilters.isEmpty());
 }

@@ -208,6 +208,18 @@ TEST(CompositionCatalogueTest, EveryWindowListsTheProgramsCompositions)
     ASSERT_EQ(listed.plainCompositionFilters.size(), expected.plainCompositionFilters.size());
     for (int i = 0; i < listed.plainCompositionFilters.size(); ++i)
         EXPECT_EQ(listed.plainCompositionFilters[i].composition, expected.plainCompositionFilters[i].composition);
+
+    // The program ships one composition for every fixed title.
+    EXPECT_GE(listed.plainCompositionFilters.size(), 40);
+    const QuartzCompositionRecord* kaleidoscope = listed.recordWithID(QStringLiteral("/kaleidescope"));
+    ASSERT_TRUE(kaleidoscope);
+    EXPECT_EQ(kaleidoscope->title, QStringLiteral("Kaleidoscope"));
+    const QuartzCompositionRecord* pinch = listed.recordWithID(QStringLiteral("/pinch"));
+    ASSERT_TRUE(pinch);
+    EXPECT_EQ(pinch->title, QStringLiteral("Pinch"));
+    EXPECT_TRUE(listed.compositionGroupFilters.value(pinch->category).size() > 0);
+    EXPECT_TRUE(std::is_sorted(listed.allQuartzCategories.begin(), listed.allQuartzCategories.end(),
+        [](const QString& a, const QString& b) { return sortQuartzCategories(a, b) < 0; }));
 }
 
 } // namespace
