@@ -210,3 +210,54 @@ TEST_F(CompositionRenderingTest, ApplyCommitsTheFullSizeRenderAsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompositionRenderingTest, APanelRebuiltWithoutInputsKeepsTheCompositionsParameters)
+{
+    // After a paste, a resize or a drop the panel is rebuilt with the inputs the engine
+    // knows, none for a composition: its edits must still reach its parameters.
+    choose(invertComposition());
+    controller->attributes()->insert(QStringLiteral("ev"), -1.0);
+    controller->applyCurrentFilter();
+    controller->updateFilterControls(QStringLiteral("/test invert"), {}, {});
+    ASSERT_TRUE(controller->attributes());
+    EXPECT_EQ(controller->attributes()->value(QStringLiteral("ev")), -1.0);
+    EXPECT_EQ(controller->editMode(), 1);
+}
+
+TEST_F(CompositionRenderingTest, CompositionsShareTheFiltersSideAndItsPicture)
+{
+    const PicturePtr picture = document->image();
+    // The first visit with no saved state opens every category and chooses the first
+    // composition, or nothing when the program has none.
+    const QuartzCompositionList& compositions = controller->quartzCompositions();
+    if (!compositions.allQuartzCategories.isEmpty()) {
+        const QString first
+            = compositions.compositionGroupFilters.value(compositions.allQuartzCategories.first()).first().ID;
+        EXPECT_EQ(controller->filterName(), first);
+        ASSERT_TRUE(document->quartzComposition());
+        EXPECT_EQ(document->quartzComposition()->identifier(), first);
+    }
+    EXPECT_EQ(CEWindowController::selectedIdentifier(controller->filtersTabView()), QStringLiteral("filters"));
+
+    // To the filters and back: the picture stays, the composition is let go.
+    choose(invertComposition());
+    controller->includeFilters();
+    EXPECT_EQ(controller->photoEffectType(), photoEffectFilters);
+    EXPECT_EQ(document->image(), picture);
+    EXPECT_FALSE(document->quartzComposition());
+
+    // From the generators the window comes back to the filters' side and picture.
+    controller->includeGenerators();
+    controller->includeQuartzCompositions();
+    EXPECT_EQ(controller->photoEffectType(), photoEffectQuartzCompositions);
+    EXPECT_EQ(CEWindowController::selectedIdentifier(controller->filtersTabView()), QStringLiteral("filters"));
+    EXPECT_TRUE(document->bFilter());
+    EXPECT_EQ(document->image(), picture);
+    choose(invertComposition());
+    controller->includeGenerators();
+    EXPECT_FALSE(document->quartzComposition());
+}
+
+} // namespace
