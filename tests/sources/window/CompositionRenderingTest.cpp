@@ -93,6 +93,7 @@ TEST_F(CompositionRenderingTest, ChoosingACompositionPreviewsItAndMarksTheDocume
     choose(invertComposition());
     EXPECT_EQ(document->quartzComposition(), record.composition);
     EXPECT_EQ(controller->filterName(), QStringLiteral("/test invert"));
+    EXPECT_EQ(controller->pointingMode(), pointingNone); // no centre to move on the picture
     ASSERT_TRUE(document->filterImage());
     EXPECT_EQ(document->filterImage()->size(), QSizeF(40, 30));
     expectColor(previewPixel(20, 15), QColor(0, 255, 0));
