@@ -11,6 +11,7 @@
 #include "foundation/UndoManager.h"
 #include "widgets/DoubleSlider.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +33,16 @@ double meanDifference(const QImage& a, const QImage& b)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
+}
+
+// Saves a picture of the window when the environment names a folder for it.
+void screenshot(QMainWindow* window, const char* name)
+{
+    const QByteArray folder = qgetenv("LUMITROPE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    window->grab().save(
+        QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
 DoubleSlider* generatedSlider(CEWindowController& controller, const QString& key)
@@ -86,6 +97,7 @@ TEST(CompositionsEndToEndTest, NewUserPinchesThePictureMovesTheCentreTunesItAndA
     EXPECT_FALSE(generatedSlider(controller, QStringLiteral("_protocolInput_X")));
     ASSERT_TRUE(document.filterImage());
     const QImage pinched = bitmapOf(document.filterImage());
+    screenshot(controller.mainWindow(), "compositions-1-pinch");
     EXPECT_GT(meanDifference(pinched, original), 0.5) << "the preview is pinched";
 
     // Moving the centre: a drag on the picture from its middle to the lower right. (The
@@ -109,6 +121,7 @@ TEST(CompositionsEndToEndTest, NewUserPinchesThePictureMovesTheCentreTunesItAndA
     QTRY_COMPARE(controller.attributes()->value(QStringLiteral("inputScale")).toDouble(), strength->maxValue());
     QTRY_VERIFY(meanDifference(bitmapOf(document.filterImage()), moved) > 0.5);
     const QImage tuned = bitmapOf(document.filterImage());
+    screenshot(controller.mainWindow(), "compositions-2-tuned");
 
     // Apply: the picture becomes the tuned pinch, as one undo step named after it.
     QTest::mouseClick(ui.applyButton, Qt::LeftButton);
