@@ -66,17 +66,17 @@ void CEWindowController::includeQuartzCompositions()
     document_->setQuartzComposition(nullptr);
     const bool fromGenerators = photoEffectType_ == photoEffectGenerators;
     photoEffectType_ = photoEffectQuartzCompositions;
+    // Compositions share the filters' side of the window: only from the generators does the
+    // side change.
     if (fromGenerators) {
-        // Compositions share the filters' side of the window.
         CIFPlugInInstance_->CIFSetEffectsSet(0);
         CIFAttributes_.reset();
         updateControls();
         selectTabWithIdentifier(ui_->filtersTabView, QStringLiteral("filters"));
-        generatorModel_->setKind(photoEffectType_);
-        switchToFilters();
-    } else {
-        generatorModel_->setKind(photoEffectType_);
     }
+    generatorModel_->setKind(photoEffectType_);
+    if (fromGenerators)
+        switchToFilters();
     if (pictureView_)
         pictureView_->setTouched(false);
 
