@@ -1,7 +1,8 @@
-// The program's own filters at 2000 x 1500 with their default values, rendered colour-managed
-// into the program's 8-bit picture, beside a colour kernel that passes its pixels through
-// (the cost every filter pays to decode into the working space and encode again). Filters
-// whose platform filters the engine lacks are reported as skipped. Run with
+// The program's own filters (the catalogue's, and the ASCII art the compositions use) at
+// 2000 x 1500 with their default values, rendered colour-managed into the program's 8-bit
+// picture, beside a colour kernel that passes its pixels through (the cost every filter
+// pays to decode into the working space and encode again). Filters whose platform filters
+// the engine lacks are reported as skipped. Run with
 // --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
 #include "../imaging/FilterBenchSupport.h"
 #include "OwnFilters.h"
@@ -76,11 +77,13 @@ const bool registered = [] {
     for (auto registerOwn : {&OwnFilters::registerBlackWhite, &OwnFilters::registerNetDistortion,
                              &OwnFilters::registerSobel, &OwnFilters::registerTransparentColor,
                              &OwnFilters::registerAffineTransform1, &OwnFilters::registerOffset,
-                             &OwnFilters::registerShading, &OwnFilters::registerTransparentFilter})
+                             &OwnFilters::registerShading, &OwnFilters::registerTransparentFilter,
+                             &OwnFilters::registerAsciiArt})
         registerOwn();
     benchmark::RegisterBenchmark("PassThroughKernel", passThroughRender)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const char* name : {"CIFBlackWhiteFilter", "CIFNetDistortion", "CIFSobel", "CIFTransparentColorFilter",
-                             "CIFAffineTransform2Filter", "CIFOffset", "CIFShadingFilter", "CIFTransparentFilter"}) {
+                             "CIFAffineTransform2Filter", "CIFOffset", "CIFShadingFilter", "CIFTransparentFilter",
+                             "CIFAsciiArt"}) {
         const QString filter = QString::fromLatin1(name);
         benchmark::RegisterBenchmark(name, [filter](benchmark::State& s) { filterRender(s, filter); })
             ->Unit(benchmark::kMillisecond)

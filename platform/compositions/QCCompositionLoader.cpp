@@ -265,7 +265,7 @@ public:
             if (valueClass != kCIClassVector)
                 refuse(wrong);
             value.kind = Value::Kind::Vector;
-            value.components = components(json.toArray(), 0, 16, where);
+            value.components = components(json.toArray(), 0, 64, where);
             return value;
         }
         if (json.isObject()) {

@@ -3,6 +3,7 @@
 #include "CIFilterAdditions.h"
 #include "CatalogKeys.h"
 #include "FilterCatalogTables.h"
+#include "filters/OwnFilters.h"
 #include "PlatformVersion.h"
 
 #include "imaging/CIFilterConstants.h"
@@ -303,6 +304,8 @@ QVariantList initCIFList(Localizer localizedString, const PlatformTests& tests, 
     const QStringList plugInNames = without(after, QSet<QString>(before.cbegin(), before.cend()));
     QSet<QString> taken = known;
     for (const QString& name : exclusionList())
+        taken.insert(name);
+    for (const QString& name : OwnFilters::compositionFilterNames())
         taken.insert(name);
     const QStringList otherNames = without(before, taken);
 

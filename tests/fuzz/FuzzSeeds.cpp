@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed inputs: small valid files of every kind each target reads,
 // made by the program's own encoders and writers.
-// Usage: lumitrope_fuzz_seeds FOLDER   (writes FOLDER/picture, clipart, plist and strings)
+// Usage: lumitrope_fuzz_seeds FOLDER   (writes FOLDER/picture, clipart, plist, strings, livelink and composition)
 #include "graphics/ImageEncoding.h"
 #include "graphics/ImageRep.h"
 #include "graphics/Picture.h"
@@ -151,5 +151,25 @@ int main(int argc, char* argv[])
     ok &= write(frames, QStringLiteral("edit"), QByteArray(1, '\x3f') + LiveLinkFrame::encode(edit));
     ok &= write(frames, QStringLiteral("reply-then-close"),
                 QByteArray(1, '\x06') + LiveLinkFrame::encode(reply) + LiveLinkFrame::encode(close));
+
+    // Every shipped composition, and one that uses each kind of value the format has.
+    const QString compositions = root.filePath(QStringLiteral("composition"));
+    const QDir shipped(QStringLiteral(LUMITROPE_SHIPPED_COMPOSITIONS_DIR));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.lmcomp.json")}, QDir::Files)) {
+        QFile file(shipped.filePath(name));
+        ok &= file.open(QIODevice::ReadOnly) && write(compositions, name, file.readAll());
+    }
+    ok &= write(compositions, QStringLiteral("every-value.lmcomp.json"), R"({"format":1,"id":"/every","name":"Every",
+  "protocols":["image-filter"],
+  "inputs":[{"key":"_protocolInput_Image","type":"image"},{"key":"_protocolInput_X","type":"number","default":0.5},
+    {"key":"_protocolInput_Y","type":"number","default":0.5},{"key":"k","type":"index","min":0,"max":1,"menu":["a","-","b"]},
+    {"key":"c","type":"color","default":[1,0,0]},{"key":"b","type":"boolean","default":true}],
+  "nodes":[{"id":"t","filter":"CIAffineTransform","set":{"inputImage":"$_protocolInput_Image","inputTransform":{"transform":[1,0,0,1,0.1,"$k"]}}},
+    {"id":"c","filter":"CICrop","set":{"inputImage":"#t","inputRectangle":{"rect":[0,0,0.5,1]}}},
+    {"id":"m","filter":"CIColorMonochrome","set":{"inputImage":"#c","inputColor":"$c","inputIntensity":"$b"}},
+    {"id":"e","filter":"CIExposureAdjust","set":{"inputImage":"#m","inputEV":"$time"}},
+    {"id":"p","filter":"CIPinchDistortion","set":{"inputImage":"#e","inputCenter":{"point":["$_protocolInput_X","$_protocolInput_Y"]}}},
+    {"id":"v","filter":"CIColorMatrix","set":{"inputImage":"#p","inputAVector":[0,0,0,"$k"],"inputBiasVector":[0,0,0,0.5]}}],
+  "output":"v"})");
     return ok ? 0 : 1;
 }

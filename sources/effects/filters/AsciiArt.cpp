@@ -46,7 +46,9 @@ void glyphSpan(const CIColorSpan& s, const GlyphParams& p)
         const CIPixel c = s.in[0][i];
         const float cellX = (float(s.x + i) + 0.5f) * inverse;
         const int gridColumn = std::min(5, int((cellX - std::floor(cellX)) * 6.0f));
-        const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+        // The working space is linear: the square root brings the brightness close to how
+        // it looks (and to the sRGB values), so that mid-tones get mid-ramp characters.
+        const float luminance = std::sqrt(std::max(0.0f, 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b));
         const int glyph = std::clamp(int(luminance * kGlyphCount), 0, kGlyphCount - 1);
         const bool ink = gridRow < 7 && gridColumn < 5 && (kGlyphs[glyph][gridRow] >> (4 - gridColumn) & 1);
         CIPixel out{0, 0, 0, c.a};

@@ -8,4 +8,9 @@ void registerCompositionFilters()
     registerSelectImage();
 }
 
+QStringList compositionFilterNames()
+{
+    return {QStringLiteral("CIFAsciiArt"), QStringLiteral("CIFSelectImage")};
+}
+
 } // namespace OwnFilters

@@ -4,6 +4,8 @@
 // engine under its "CIF" name the first time it is called and does nothing afterwards; from
 // then on the filter is found by name like any platform filter. The catalogue calls the
 // function of each filter it offers before it lists the filter.
+#include <QStringList>
+
 namespace OwnFilters {
 
 // Kernel filters.
@@ -23,5 +25,7 @@ void registerAsciiArt();          // "CIFAsciiArt": the picture drawn in charact
 void registerSelectImage();       // "CIFSelectImage": one of four pictures, by index
 // Registers every filter the shipped compositions need; called before compositions load.
 void registerCompositionFilters();
+// Their names: building blocks of compositions, which the filter catalogue never lists.
+QStringList compositionFilterNames();
 
 } // namespace OwnFilters

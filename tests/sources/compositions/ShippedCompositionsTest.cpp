@@ -111,6 +111,15 @@ TEST_F(ShippedCompositions, EveryTitleHasItsCompositionAndNothingIsRefused)
     }
 }
 
+TEST_F(ShippedCompositions, TheProcessWideRepositoryHoldsTheShippedOnes)
+{
+    QCCompositionRepository* shared = QCCompositionRepository::sharedCompositionRepository();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared, QCCompositionRepository::sharedCompositionRepository());
+    for (const auto& [id, title] : kTitles)
+        EXPECT_TRUE(shared->compositionWithIdentifier(QString::fromUtf8(id))) << id;
+}
+
 TEST_F(ShippedCompositions, PublishedInputsAreTunable)
 {
     for (const auto& [id, title] : kTitles) {

@@ -2,6 +2,7 @@
 // categories over a made-up engine.
 #include "CatalogKeys.h"
 #include "FilterCatalog.h"
+#include "filters/OwnFilters.h"
 
 #include "imaging/CIFilterConstants.h"
 
@@ -209,6 +210,16 @@ TEST(AutomaticCategoriesTest, TheExclusionListIsNeverListed)
     FakeEngine fake;
     for (const QString& name : excluded)
         fake.filters[name] = {{CIFilterInput::image()}, name + QStringLiteral(" Shown"), {}};
+    fake.filters["LMKept"] = {{CIFilterInput::image()}, "Kept", {}};
+    const QVariantList catalogue = FilterCatalog::initCIFList(&untranslated, {}, fake.engine());
+    EXPECT_EQ(identifiersOf(automaticCategory(catalogue, "Other Filters")), QStringList({"LMKept"}));
+}
+
+TEST(AutomaticCategoriesTest, CompositionBuildingBlocksAreNeverListed)
+{
+    FakeEngine fake;
+    for (const QString& name : OwnFilters::compositionFilterNames())
+        fake.filters[name] = {{CIFilterInput::image()}, name, {}};
     fake.filters["LMKept"] = {{CIFilterInput::image()}, "Kept", {}};
     const QVariantList catalogue = FilterCatalog::initCIFList(&untranslated, {}, fake.engine());
     EXPECT_EQ(identifiersOf(automaticCategory(catalogue, "Other Filters")), QStringList({"LMKept"}));
