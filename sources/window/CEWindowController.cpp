@@ -422,6 +422,7 @@ void CEWindowController::connectUserActions()
     connect(ui_->windowTabFiltersSegment, &QToolButton::clicked, this, [this] { includeFilters(); });
     connect(ui_->windowTabGeneratorsSegment, &QToolButton::clicked, this, [this] { includeGenerators(); });
     connectPanelActions();
+    connectPictureInputs();
     connectPictureCommands();
     connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] { showMasksDrawer(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

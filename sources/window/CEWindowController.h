@@ -26,6 +26,7 @@ class CEImageEditorView;
 class CEPictCatalog;
 class CEPreferencesController;
 class CIFMain;
+class CIFPopUpImageView;
 struct GeneratedControl;
 class ColorWell;
 class DocumentTypes;
@@ -81,6 +82,7 @@ class Document;
 //   CEWindowControllerDocumentEvents.cpp  Edit: the generated picture handed to the filters
 //   CEWindowControllerCompositions.cpp    compositions: their list, their side, their renders
 //   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
+//   CEWindowControllerPictureInputs.cpp  second pictures: textures, materials, brushes, wells
 class CEWindowController : public QObject,
                            public IWindowController,
                            public IOutlineViewDelegate,
@@ -288,9 +290,28 @@ public:
     PicturePtr brushImage() override;
     PicturePtr shadedMaterialImage() override;
     PicturePtr ourDefaultImageKeyName(const QString& key, const QVariantMap& defaultParameters) override;
-    // The picture in the well of layout "70" (null when it is empty).
+    // The picture in the well of layout "70" (null when it is empty), and the well once the
+    // first effect of that layout has replaced the interface file's picture view by it.
     PicturePtr backgroundWellImage() const { return filtersImageView70Image_; }
+    CIFPopUpImageView* backgroundImageWell() const { return backgroundImageWell_; }
     void setBackgroundWellImage(const PicturePtr& picture);
+
+    // --- Second pictures of effects (CEWindowControllerPictureInputs.cpp). The senders are the
+    // pop-ups of the fixed layouts, the image wells and image views of the panel and the Open
+    // buttons; each names its input in its "representedObject".
+    void texturePopUpButton(QObject* sender);
+    void shadedMaterialsPopUpButton(QObject* sender);
+    void maskPopUpButton(QObject* sender);
+    void gradientPopUpButton(QObject* sender);
+    void backgroundPopUpButton(QObject* sender);
+    void additionalImageButton(QObject* sender);
+    void brushPopup(QComboBox* sender);
+    // The open panels' completions: return code 1 for a chosen file, 0 for cancel.
+    void openTextureImagePanelDidEnd(int returnCode, const QString& path);
+    void openBrushImagePanelDidEnd(int returnCode, const QString& path);
+    void openAdditionalImagePanelDidEnd(int returnCode, const QString& path, QObject* button);
+    PicturePtr customTextureImage() const { return customTextureImage_; }
+    PicturePtr customBrushImage() const { return customBrushImage_; }
 
     // --- Picture commands, zoom, frames and commits (CEWindowControllerPending.cpp)
     // Edit: the generated picture becomes the filters side's picture (...DocumentEvents.cpp).
@@ -472,6 +493,9 @@ private:
     // CEWindowControllerGenerated.cpp: the panel built from the effect's inputs.
     void installGeneratedControls(const QVariantMap& remembered, const QVariantMap& documentDefaults);
     void connectGeneratedControl(QWidget* control);
+    void seedPictureWell(CIFPopUpImageView* well, const QVariantMap& documentDefaults);
+    // Runs the picture action named by a built well (the builder's "action" property).
+    void pictureAction(const QString& action, QObject* sender);
     PicturePtr firstPictureForInput(const QString& key);
     void restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
         const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions);
@@ -497,6 +521,25 @@ private:
     void registerPictureSwap(const PicturePtr& old, const PicturePtr& next);
     // The zoom slider shows the view's factor, without acting on it.
     void syncScaleSlider();
+
+    // Second pictures: wiring, the open panel, and what the senders hold.
+    void connectPictureInputs();
+    bool isGeneratedPanelShown() const;
+    void runPictureOpenPanel(std::function<void(int, const QString&)> completion);
+    PicturePtr openedPicture(const QString& path);
+    // The picture under `key` in the effect's parameters and, with `keep`, in the storage.
+    void storePicture(const QString& key, const PicturePtr& picture, bool keep);
+    void takePictureOf(QObject* sender, const QString& key, bool keep);
+    bool isImageView(const QObject* object) const;
+    bool isPictureWell(const QObject* object) const;
+    PicturePtr pictureOfImageView(const QObject* view) const;
+    void showPictureInImageView(QWidget* view, const PicturePtr& picture);
+    // The picture input of layout "70" (the interface file's view, then the well).
+    QWidget* backgroundWell() const;
+    // Puts an image well in place of that view, once per window, and gives it its picture.
+    void installBackgroundWell(const QVariantMap& documentDefaults);
+    // Owned by the page of layout "70", which lives as long as the window.
+    CIFPopUpImageView* backgroundImageWell_ = nullptr;
 
     // The frames panel's actions, its category pop-up and the remembered category.
     void prepareFramesPanel();

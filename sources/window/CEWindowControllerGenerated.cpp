@@ -6,6 +6,7 @@
 #include "ui_Document.h"
 
 #include "CIFMain.h"
+#include "CIFPopUpImageView.h"
 #include "GeneratedCompositionControls.h"
 #include "GeneratedControlsBuilder.h"
 
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -94,6 +96,9 @@ void CEWindowController::installGeneratedControls(const QVariantMap& remembered,
     QRect bounds;
     for (const GeneratedControl& control : built)
         bounds = bounds.united(control.frame);
+    for (const GeneratedControl& control : built)
+        if (auto* well = qobject_cast<CIFPopUpImageView*>(control.widget.get()))
+            seedPictureWell(well, documentDefaults);
     const QVariantMap descriptions = CIFPlugInInstance_->CIFQueryAttributesForFilter(name).value_or(QVariantMap());
     // Tab order: the effect list, the controls from the last made to the first, Apply.
     QWidget* previous = ui_->tableView;
@@ -115,18 +120,6 @@ void CEWindowController::installGeneratedControls(const QVariantMap& remembered,
     QWidget::setTabOrder(previous, ui_->applyButton);
     view->setMinimumHeight(bounds.height() + 5);
     view->updateGeometry();
-
-    // Picture inputs start from the stored picture of their key, else the content library's
-    // first picture of their kind, else the bundle's sample picture.
-    if (CIFAttributes_) {
-        for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
-            if (it.key() == QLatin1String("inputImage")
-                || it.value().toMap().value(QStringLiteral("CIAttributeClass")) != QLatin1String("CIImage"))
-                continue;
-            if (const PicturePtr picture = firstPictureForInput(it.key()))
-                CIFAttributes_->insert(it.key(), QVariant::fromValue(picture));
-        }
-    }
 
     for (auto it = remembered.cbegin(); it != remembered.cend(); ++it)
         if (CIFAttributes_)
@@ -157,6 +150,19 @@ PicturePtr CEWindowController::firstPictureForInput(const QString& key)
     return picture ? picture : Picture::imageNamed(QStringLiteral("fish"));
 }
 
+void CEWindowController::seedPictureWell(CIFPopUpImageView* well, const QVariantMap& documentDefaults)
+{
+    // The stored picture of the key, else the content library's first picture of its kind,
+    // else the bundle's sample picture; a document default picture goes before all of them.
+    const QString key = well->controlParameterKey().toString();
+    PicturePtr picture = ourDefaultImageKeyName(key, documentDefaults);
+    if (!picture)
+        picture = firstPictureForInput(key);
+    well->setImage(picture);
+    if (CIFAttributes_ && picture)
+        CIFAttributes_->insert(key, QVariant::fromValue(picture));
+}
+
 void CEWindowController::connectGeneratedControl(QWidget* control)
 {
     const QString action = control->property(kGeneratedActionProperty).toString();
@@ -184,6 +190,10 @@ void CEWindowController::connectGeneratedControl(QWidget* control)
     } else if (auto* popUp = qobject_cast<QComboBox*>(control);
                popUp && action == QLatin1String("changeQuartzPopUpControl")) {
         connect(popUp, &QComboBox::activated, this, [this, popUp] { changeQuartzPopUpControl(popUp); });
+    } else if (auto* well = qobject_cast<CIFPopUpImageView*>(control)) {
+        connect(well, &CIFPopUpImageView::edited, this, [this, well, action] { pictureAction(action, well); });
+    } else if (auto* open = qobject_cast<QPushButton*>(control)) {
+        connect(open, &QPushButton::clicked, this, [this, open] { additionalImageButton(open); });
     }
 }
 
@@ -199,6 +209,11 @@ void CEWindowController::restoreGeneratedControl(QWidget* control, const std::ve
         const QVariant value = remembered.value(key.toString());
         if (!value.isValid())
             return;
+        if (auto* well = qobject_cast<CIFPopUpImageView*>(control)) {
+            if (value.canConvert<PicturePtr>() && value.value<PicturePtr>())
+                well->setImage(value.value<PicturePtr>());
+            return;
+        }
         const bool colour
             = value.metaType() == QMetaType::fromType<CIColor>() || value.metaType() == QMetaType::fromType<QColor>();
         if (colour && qobject_cast<QLabel*>(control)) {

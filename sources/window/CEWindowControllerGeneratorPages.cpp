@@ -163,7 +163,10 @@ void CEWindowController::buildGeneratorPages()
                 layout->insertWidget(0, rows.popUp);
             }
             QComboBox* popUp = rows.popUp;
-            connect(popUp, &QComboBox::activated, this, [this, popUp] { changeFilterPopUpControl(popUp); });
+            if (popUp == ui_->dabsTypePopUpButton) // the brushes: the brush goes in as a picture
+                connect(popUp, &QComboBox::activated, this, [this, popUp] { brushPopup(popUp); });
+            else
+                connect(popUp, &QComboBox::activated, this, [this, popUp] { changeFilterPopUpControl(popUp); });
         }
         for (const char* stemText : page.stems) {
             const QString stem = QLatin1String(stemText);

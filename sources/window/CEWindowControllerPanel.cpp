@@ -5,6 +5,7 @@
 #include "ui_Document.h"
 
 #include "CEDocument.h"
+#include "CIFPopUpImageView.h"
 #include "CIFMain.h"
 #include "CatalogKeys.h"
 #include "Geometry.h"
@@ -247,6 +248,9 @@ void CEWindowController::updateFilterControls(
         correctToolTips();
         return;
     }
+    // The composite layout's picture input becomes an image well the first time it is shown.
+    if (descriptor && descriptor->value(CIFKey::tag).toInt() == 70)
+        installBackgroundWell(documentDefaults);
     seedFixedRows(
         inputKeys, attributeDescriptions, remembered, documentDefaults, descriptor.value_or(QVariantMap()));
     // The generated panel replaces the fixed rows' colour keys and takes the remembered values.
@@ -407,31 +411,15 @@ void CEWindowController::clearFilterAttributeChanges()
     }
 }
 
-// --- What the panel does not build yet: picture inputs
-
-PicturePtr CEWindowController::textureImage()
-{
-    return textureImage_;
-}
-
-PicturePtr CEWindowController::brushImage()
-{
-    return customBrushImage_;
-}
-
-PicturePtr CEWindowController::shadedMaterialImage()
-{
-    return shadedMaterialImage_;
-}
-
-PicturePtr CEWindowController::ourDefaultImageKeyName(const QString&, const QVariantMap&)
-{
-    return nullptr;
-}
+// --- The picture of layout "70"
 
 void CEWindowController::setBackgroundWellImage(const PicturePtr& picture)
 {
     filtersImageView70Image_ = picture;
+    if (backgroundImageWell_) {
+        backgroundImageWell_->setImage(picture);
+        return;
+    }
     QLabel* well = ui_->filtersImageView70;
     if (!picture) {
         well->clear();

@@ -4,6 +4,8 @@
 
 #include "ICoreImageFilter.h"
 
+#include "CIFPopUpImageView.h"
+
 #include "AffineTransformRecord.h"
 #include "Geometry.h"
 #include "imaging/CIColor.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
+#include <QPushButton>
 #include <QtDebug>
 
 #include <numbers>
@@ -146,10 +149,35 @@ public:
         y += 20;
     }
 
+    // An image well, its label and (but for a material) its Open button. Inputs of the content
+    // library's kinds get its pictures in the well's pop-up and their own action; any other
+    // picture input gets a well with an empty list, which takes dropped, pasted and opened
+    // pictures like the others.
     void pictureRow(const QString& key, const QVariantMap& attribute)
     {
-        // Picture inputs are chosen through the document's own pictures; the row names them.
-        label(QRect(66, y + 22, w_ - 66, 20), displayName(key, attribute), key);
+        const PictureInputKind kind = CIFImageInputKinds(key);
+        auto* well = add<CIFPopUpImageView>(QRect(11, y, 50, 50), key, kind.action);
+        well->setDelegate(well);
+        QString title = attribute.value(kDisplayName).toString();
+        if (title.isEmpty())
+            title = attribute.value(QStringLiteral("QCPortAttributeNameKey")).toString();
+        if (!title.isEmpty())
+            well->setTitle(title);
+        well->setType(kind.type);
+        if (kind.list)
+            well->setDataSource(kind.list(engine_));
+        label(QRect(66, y + 22, w_ - 66, 20), displayName(key, attribute));
+        if (key != QLatin1String("inputShadingImage")) {
+            auto* open = add<QPushButton>(QRect(66, y + 3, 50, 20), key, "additionalImageButton");
+            open->setText(engine_.localizedString(QStringLiteral("Open")) + QStringLiteral("..."));
+            if (key == QLatin1String("inputGradientImage")) {
+                const QStringList gradients = engine_.CIFGradientNames();
+                if (!gradients.isEmpty())
+                    well->setImage(engine_.CIFGradientWithName(gradients.first()));
+            } else {
+                well->setImage(Picture::imageNamed(QStringLiteral("fish")));
+            }
+        }
         y += 55;
     }
 
@@ -283,6 +311,28 @@ private:
 };
 
 } // namespace
+
+PictureInputKind CIFImageInputKinds(const QString& key)
+{
+    using List = CIFImageWellDataSource (*)(const ICoreImageFilter&);
+    const auto kind = [](const char* action, const QString& type, List list) {
+        return PictureInputKind { action, type, list };
+    };
+    if (key == QLatin1String("inputShadingImage"))
+        return kind("shadedMaterialsPopUpButton", CIFPopUpImageView::shadingType,
+            &CIFImageWellDataSource::shadingMaterials);
+    if (key == QLatin1String("inputMaskImage"))
+        return kind("maskPopUpButton", QString(), &CIFImageWellDataSource::masks);
+    if (key == QLatin1String("inputDisplacementImage") || key == QLatin1String("inputTexture"))
+        return kind("texturePopUpButton", QString(), &CIFImageWellDataSource::glassTextures);
+    if (key == QLatin1String("inputGradientImage"))
+        return kind(
+            "gradientPopUpButton", CIFPopUpImageView::gradientType, &CIFImageWellDataSource::gradients);
+    if (key == QLatin1String("inputBackgroundImage") || key == QLatin1String("inputTargetImage")
+        || key == QLatin1String("backgroundImage"))
+        return kind("backgroundPopUpButton", QString(), &CIFImageWellDataSource::backgrounds);
+    return kind("additionalImageButton", QString(), nullptr);
+}
 
 std::vector<GeneratedControl> CIFControlsForFilterName(ICoreImageFilter& engine, const QString& name,
     double width, const QVariantMap& documentDefaults, QVariantMap& colorRepObjects)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class ICoreImageFilter;
+struct CIFImageWellDataSource;
 class QWidget;
 
 // One control of a panel built from an effect's description of its inputs. The frame is in
@@ -20,6 +21,16 @@ struct GeneratedControl {
 
 // The handler a built control's edits go to; kept on the control as the property "action".
 inline constexpr char kGeneratedActionProperty[] = "action";
+
+// What the panel gives a picture input, by its key: the handler of its well, the well's type
+// ("Gradient", "Shading" or none) and the content library's list its pop-up offers (none for
+// an input outside the library's kinds, whose well has the action "additionalImageButton").
+struct PictureInputKind {
+    const char* action;
+    QString type;
+    CIFImageWellDataSource (*list)(const ICoreImageFilter& engine);
+};
+PictureInputKind CIFImageInputKinds(const QString& key);
 
 // Builds the rows of the effect `name` for a panel `width` points wide: colours at the bottom,
 // then pictures, check boxes, vectors, offsets, numbers and the transform group at the top,

@@ -1,6 +1,7 @@
 // The controls builder on made-up effect descriptions: where each row goes (y upward from the
 // bottom), its tags, keys, ranges and formats, the order of the result, and the height.
 #include "CIFMain.h"
+#include "CIFPopUpImageView.h"
 #include "GeneratedControlsBuilder.h"
 
 #include "imaging/CIColor.h"
@@ -11,6 +12,7 @@
 #include "widgets/Stepper.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,11 @@ QVariant vector(std::initializer_list<double> values)
 }
 
 constexpr double W = 300;
+
+QSize bitmapSize(const PicturePtr& picture)
+{
+    return picture ? picture->renderedImage().size() : QSize();
+}
 
 struct Built {
     std::vector<GeneratedControl> controls;
@@ -236,6 +243,81 @@ TEST(GeneratedControlsBuilderTest, VectorOffsetAndTransformRows)
         }
     }
     EXPECT_EQ(CIFHeightForControlsOfFilterName(transforms, QStringLiteral("LMTest")), 128 * 2 + 11);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneratedControlsBuilderTest, PictureInputsGetAWellOfTheirKindLabelAndOpenButton)
+{
+    struct Case {
+        const char* key;
+        const char* action;
+        const char* type;
+        bool listed; // the well's pop-up offers the content library's pictures
+        bool open; // an Open button and a first picture
+    };
+    const Case cases[] = {
+        { "inputShadingImage", "shadedMaterialsPopUpButton", "Shading", true, false },
+        { "inputMaskImage", "maskPopUpButton", "", true, true },
+        { "inputDisplacementImage", "texturePopUpButton", "", true, true },
+        { "inputTexture", "texturePopUpButton", "", true, true },
+        { "inputGradientImage", "gradientPopUpButton", "Gradient", true, true },
+        { "inputBackgroundImage", "backgroundPopUpButton", "", true, true },
+        { "inputTargetImage", "backgroundPopUpButton", "", true, true },
+        { "backgroundImage", "backgroundPopUpButton", "", true, true },
+        { "inputSmallImage", "additionalImageButton", "", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        DescribedEngine engine;
+        engine.add(QString::fromLatin1(c.key), described("CIImage"));
+        const Built built = build(engine);
+        ASSERT_EQ(built.controls.size(), c.open ? 3u : 2u);
+        auto* well = qobject_cast<CIFPopUpImageView*>(built.controls[0].widget.get());
+        ASSERT_TRUE(well);
+        EXPECT_EQ(built.controls[0].frame, QRect(11, 0, 50, 50));
+        EXPECT_EQ(well->controlParameterKey(), QString::fromLatin1(c.key));
+        EXPECT_EQ(well->property(kGeneratedActionProperty).toString(), QString::fromLatin1(c.action));
+        EXPECT_EQ(well->type(), QString::fromLatin1(c.type));
+        EXPECT_EQ(well->delegate(), well);
+        EXPECT_EQ(well->title(), QString::fromLatin1(c.key));
+        EXPECT_EQ(bool(well->dataSource().names), c.listed);
+        if (c.listed) {
+            EXPECT_GT(well->imagesCount(), 0);
+        }
+        EXPECT_EQ(built.describe(1), QStringLiteral("QLabel"));
+        EXPECT_EQ(built.controls[1].frame, QRect(66, 22, W - 66, 20));
+        EXPECT_EQ(bool(well->image()), c.open);
+        if (c.open) {
+            auto* open = qobject_cast<QPushButton*>(built.controls[2].widget.get());
+            ASSERT_TRUE(open);
+            EXPECT_EQ(built.controls[2].frame, QRect(66, 3, 50, 20));
+            EXPECT_EQ(open->text(), QStringLiteral("Open..."));
+            EXPECT_EQ(open->property("representedObject"), QString::fromLatin1(c.key));
+            EXPECT_EQ(open->property(kGeneratedActionProperty), QStringLiteral("additionalImageButton"));
+        }
+        EXPECT_EQ(CIFHeightForControlsOfFilterName(engine, QStringLiteral("LMTest")), 55 + 11);
+    }
+
+    // A gradient well starts with the first gradient, the others with the sample picture; a
+    // picture input without a name is titled "Title".
+    DescribedEngine engine;
+    engine.keys << QStringLiteral("inputGradientImage") << QStringLiteral("inputMaskImage");
+    engine.attributes.insert(QStringLiteral("inputGradientImage"), described("CIImage"));
+    engine.attributes.insert(QStringLiteral("inputMaskImage"), described("CIImage"));
+    const Built two = build(engine);
+    ASSERT_EQ(two.controls.size(), 6u);
+    auto* mask = qobject_cast<CIFPopUpImageView*>(two.controls[0].widget.get());
+    auto* gradient = qobject_cast<CIFPopUpImageView*>(two.controls[3].widget.get());
+    ASSERT_TRUE(mask && gradient);
+    EXPECT_EQ(two.controls[3].frame.y(), 55);
+    EXPECT_EQ(mask->title(), QStringLiteral("Title"));
+    EXPECT_EQ(mask->image(), Picture::imageNamed(QStringLiteral("fish")));
+    const QStringList gradients = engine.CIFGradientNames();
+    ASSERT_FALSE(gradients.isEmpty());
+    EXPECT_EQ(bitmapSize(gradient->image()), bitmapSize(engine.CIFGradientWithName(gradients.first())));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // changes that input and runs the preview again.
 #include "WindowTestSupport.h"
 
+#include "CIFPopUpImageView.h"
 #include "CatalogKeys.h"
 #include "ui_Document.h"
 
@@ -15,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -84,6 +87,29 @@ bool use(QWidget* control, CEWindowController& controller)
         well->activate();
         controller.changeColor(QColor(10, 200, 30));
         well->deactivate();
+    } else if (auto* pictureWell = qobject_cast<CIFPopUpImageView*>(control)) {
+        // A picture the user gave the well (a pick, drop or paste).
+        pictureWell->setImage(filledPicture(QSize(12, 9), Qt::magenta));
+        emit pictureWell->edited();
+    } else if (auto* open = qobject_cast<QPushButton*>(control)) {
+        // The Open button's panel, answered with a picture file.
+        static QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chosen.png"));
+        if (!QFileInfo::exists(path))
+            filledPicture(QSize(10, 10), Qt::cyan)->renderedImage().save(path);
+        // The panel itself once (it is slow to make); after that its answer alone.
+        static bool panelSeen = false;
+        if (std::exchange(panelSeen, true)) {
+            controller.openAdditionalImagePanelDidEnd(1, path, open);
+        } else {
+            open->click();
+            auto* panel = controller.mainWindow()->findChild<QFileDialog*>();
+            if (!panel)
+                return false;
+            panel->selectFile(path);
+            static_cast<QDialog*>(panel)->accept();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     } else {
         return false;
     }

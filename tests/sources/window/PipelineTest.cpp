@@ -4,7 +4,9 @@
 
 #include "CWizardTypeTableView.h"
 #include "EffectOutlineModel.h"
+#include "ui_Document.h"
 
+#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,10 @@ TEST_F(PipelineTest, MissingGlassTextureKeepsThePreviousPreviewAndRemembersNothi
     choose(QStringLiteral("CIColorInvert"));
     const PicturePtr previous = document->filterImage();
     ASSERT_TRUE(previous);
+    // "Other..." without a picture of the user's: there is no texture.
+    QComboBox* textures = controller->ui().texturePopUpButton10;
+    textures->setCurrentIndex(textures->findData(100, Qt::UserRole + 1));
+    ASSERT_GE(textures->currentIndex(), 0);
     QStringList logged;
     const QtMessageHandler old = qInstallMessageHandler(nullptr);
     static QStringList* sink = nullptr;
