@@ -6,6 +6,9 @@
 #include "QuartzCompositionList.h"
 
 #include "foundation/UndoManager.h"
+#include "ui_Document.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,40 @@ TEST_F(CompositionRenderingTest, CompositionsShareTheFiltersSideAndItsPicture)
     choose(invertComposition());
     controller->includeGenerators();
     EXPECT_FALSE(document->quartzComposition());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompositionRenderingTest, AnIndexPopUpStoresTheChosenItemsTagAndRendersAgain)
+{
+    // The panel is built for the program's own compositions: "Mirror" chooses its side by
+    // an index pop-up.
+    const QuartzCompositionRecord* mirror = controller->quartzCompositions().recordWithID(QStringLiteral("/mirror"));
+    ASSERT_TRUE(mirror);
+    QImage halves(40, 30, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x)
+            halves.setPixel(x, y, qRgb(255, 0, 0));
+    document->setImage(Picture::fromImage(halves));
+    ASSERT_TRUE(controller->selectQuartzComposition(mirror));
+    const QImage leftOntoRight = bitmapOf(document->filterImage());
+    QComboBox* popUp = controller->ui().filterGeneratedControlsView->findChild<QComboBox*>();
+    ASSERT_TRUE(popUp);
+    ASSERT_EQ(popUp->count(), 2);
+    popUp->setCurrentIndex(1);
+    emit popUp->activated(1);
+    EXPECT_EQ(controller->attributes()->value(QStringLiteral("inputSide")), 1);
+    EXPECT_NE(bitmapOf(document->filterImage()), leftOntoRight);
+
+    // Chosen again, the pop-up shows the remembered item.
+    choose(fillComposition());
+    ASSERT_TRUE(controller->selectQuartzComposition(mirror));
+    popUp = controller->ui().filterGeneratedControlsView->findChild<QComboBox*>();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->currentIndex(), 1);
 }
 
 } // namespace
