@@ -3,6 +3,8 @@
 // renderer's life, and Apply with undo.
 #include "WindowTestSupport.h"
 
+#include "CWizardTypeTableView.h"
+#include "EffectOutlineModel.h"
 #include "QuartzCompositionList.h"
 
 #include "foundation/UndoManager.h"
@@ -296,6 +298,26 @@ TEST_F(CompositionRenderingTest, AnIndexPopUpStoresTheChosenItemsTagAndRendersAg
     popUp = controller->ui().filterGeneratedControlsView->findChild<QComboBox*>();
     ASSERT_TRUE(popUp);
     EXPECT_EQ(popUp->currentIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompositionRenderingTest, ComingBackToTheCompositionsChoosesTheOneLastChosen)
+{
+    CWizardTypeTableView* outline = controller->tableView();
+    const QModelIndex pinch = controller->outlineModel().indexOfItem(QStringLiteral("/pinch"));
+    ASSERT_TRUE(pinch.isValid());
+    outline->selectIndex(pinch);
+    ASSERT_EQ(controller->filterName(), QStringLiteral("/pinch"));
+    controller->includeFilters();
+    EXPECT_NE(controller->filterName(), QStringLiteral("/pinch"));
+    controller->includeQuartzCompositions();
+    EXPECT_EQ(controller->filterName(), QStringLiteral("/pinch"));
+    ASSERT_TRUE(document->quartzComposition());
+    EXPECT_EQ(document->quartzComposition()->identifier(), QStringLiteral("/pinch"));
+    EXPECT_EQ(controller->pointingMode(), pointingCenter);
 }
 
 } // namespace
