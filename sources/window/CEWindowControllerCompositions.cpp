@@ -17,10 +17,8 @@
 #include "IEditorDocument.h"
 #include "IImageEditorView.h"
 #include "ImageExtensions.h"
-#include "OwnFilters.h"
 
 #include "compositions/QCCompositionConstants.h"
-#include "compositions/QCCompositionRepository.h"
 #include "widgets/IdentifiedStack.h"
 
 #include <QComboBox>
@@ -46,10 +44,7 @@ PicturePtr pictureOfFrame(const CIImagePtr& frame, const QSizeF& size)
 
 void CEWindowController::buildQuartzCompositionList()
 {
-    // The shipped compositions use program filters by name: they exist before the program's
-    // repository first loads, whichever engine the window was given.
-    OwnFilters::registerCompositionFilters();
-    ::buildQuartzCompositionList(compositions_, QCCompositionRepository::sharedCompositionRepository());
+    ::buildQuartzCompositionList(compositions_, programCompositionRepository());
     ui_->padCompositionsButton->setVisible(!compositions_.plainCompositionFilters.isEmpty());
 }
 

@@ -1,6 +1,8 @@
 // The parameter panel of a composition, made from its published input ports.
 #include "GeneratedCompositionControls.h"
 
+#include "OwnFilters.h"
+
 #include "compositions/QCCompositionConstants.h"
 #include "compositions/QCCompositionRepository.h"
 #include "compositions/QCRenderer.h"
@@ -209,9 +211,15 @@ private:
 
 } // namespace
 
+QCCompositionRepository* programCompositionRepository()
+{
+    OwnFilters::registerCompositionFilters();
+    return QCCompositionRepository::sharedCompositionRepository();
+}
+
 QCCompositionPtr compositionForControls(const QString& identifier)
 {
-    const QCCompositionRepository* repository = QCCompositionRepository::sharedCompositionRepository();
+    const QCCompositionRepository* repository = programCompositionRepository();
     return repository ? repository->compositionWithIdentifier(identifier) : nullptr;
 }
 

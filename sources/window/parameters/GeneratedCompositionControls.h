@@ -19,6 +19,12 @@ class QComboBox;
 inline constexpr int kQuartzMenuItemKeyRole = Qt::UserRole;
 inline constexpr int kQuartzMenuItemTagRole = Qt::UserRole + 1;
 
+class QCCompositionRepository;
+
+// The program's composition repository. The shipped compositions use program filters by name,
+// so these are registered before the repository first loads.
+QCCompositionRepository* programCompositionRepository();
+
 // The composition of that identifier in the program's composition repository, or null.
 QCCompositionPtr compositionForControls(const QString& identifier);
 
