@@ -6,7 +6,6 @@
 
 #include "CWizardTypeTableView.h"
 #include "EditorBridges.h"
-#include "EffectOutlineModel.h"
 #include "GeneratorListModel.h"
 #include "GeneratedCompositionControls.h"
 #include "ui_Document.h"
@@ -19,7 +18,6 @@
 #include "ImageExtensions.h"
 
 #include "compositions/QCCompositionConstants.h"
-#include "widgets/IdentifiedStack.h"
 
 #include <QComboBox>
 #include <QToolButton>
