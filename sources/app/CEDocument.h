@@ -2,6 +2,7 @@
 
 #include "DocumentHeader.h"
 #include "IWindowController.h"
+#include "compositions/QCComposition.h"
 #include "documents/Document.h"
 #include "graphics/Picture.h"
 #include "imaging/CIImage.h"
@@ -77,6 +78,9 @@ public:
     void setGeneratorToEditImage(const PicturePtr& picture); // keeps a copy
     CIImagePtr outputCIImage() const { return outputCIImage_; }
     void setOutputCIImage(const CIImagePtr& image) { outputCIImage_ = image; }
+    // The image-filter composition in use (null for none); the document keeps it alive.
+    QCCompositionPtr quartzComposition() const { return quartzComposition_; }
+    void setQuartzComposition(const QCCompositionPtr& composition) { quartzComposition_ = composition; }
     QSizeF dpiFactor() const { return sourceDPI_; }
     void setDPIFactor(const QSizeF& factor) { sourceDPI_ = factor; }
     // The generator size the preferences hold now, (0, 0) for a missing key.
@@ -241,6 +245,7 @@ private:
     CIImagePtr imageCI_;
     PicturePtr filterImage_;
     CIImagePtr outputCIImage_;
+    QCCompositionPtr quartzComposition_;
     PicturePtr generatorImage_;
     PicturePtr maskedGeneratorImage_;
     PicturePtr generatorToEditImage_;

@@ -388,14 +388,6 @@ void CEWindowController::buildControlArrays()
     controlsColorWell_ = { ui_->colorWell1, ui_->colorWell2 };
 }
 
-void CEWindowController::buildQuartzCompositionList()
-{
-    // No image-filter composition library is present on this system: the list stays empty.
-    if (!compositions_.compositionGroupFilters.isEmpty())
-        return;
-    ui_->padCompositionsButton->setVisible(!compositions_.plainCompositionFilters.isEmpty());
-}
-
 void CEWindowController::setTitlesAndTooltips()
 {
     QStyle* style = window_->style();

@@ -7,6 +7,8 @@
 #include "IWindowController.h"
 #include "QuartzCompositionList.h"
 
+#include "compositions/QCRenderer.h"
+
 #include "graphics/Picture.h"
 
 #include <QHash>
@@ -80,6 +82,7 @@ class Document;
 //   CEWindowControllerGeneratorPages.cpp  the generators' pages: rows, pop-ups, hue controls
 //   CEWindowControllerDocumentEvents.cpp  Edit, undo and redo, window resizes, preferences
 //   CEWindowControllerKindPad.cpp   the kind pad and the switch between the two sides
+//   CEWindowControllerCompositions.cpp    compositions: their list, their side, their renders
 //   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
 //   CEWindowControllerPictureInputs.cpp  second pictures: textures, materials, brushes, wells
 class CEWindowController : public QObject,
@@ -192,6 +195,23 @@ public:
     // Reloads the outline for the kind shown and restores its saved state, without telling
     // the list's delegate; with no state stored, opens every category and selects `fallbackRow`.
     void reloadOutline(int fallbackRow);
+
+    // --- Compositions (CEWindowControllerCompositions.cpp)
+    const QuartzCompositionList& quartzCompositions() const { return compositions_; }
+    // The pad's compositions item: the outline lists the compositions.
+    void includeQuartzCompositions();
+    // The preview of the document's composition on `image`, made the working picture; the
+    // composition only names the entry its parameters are remembered under.
+    void applyCroppingQuartzComposition(
+        const QCCompositionPtr& composition, const CIFAttributesPtr& attributes, const CIImagePtr& image);
+    // The document's composition rendered on the whole picture (null when it cannot be).
+    PicturePtr applyQuartzComposition(
+        const QCCompositionPtr& composition, const CIFAttributesPtr& attributes, const PicturePtr& image);
+    // A composition's index pop-up: the chosen item's tag under its input key.
+    void changeQuartzPopUpControl(QComboBox* sender);
+    // The renderer kept after a failed full-size render (null otherwise) and its size.
+    const QCRenderer* qcRenderer() const { return qcRenderer_.get(); }
+    QSizeF qzRendererOffScreenSize() const { return qzRendererOffScreenSize_; }
 
     // --- The effect pipeline (CEWindowControllerPipeline.cpp)
     void applyCurrentFilter() override;
@@ -486,6 +506,10 @@ private:
     void buildControlArrays();
     void buildResourceMenus();
     void buildQuartzCompositionList();
+    // The renderer for the document's composition at `size`: the kept one when it fits.
+    QCRenderer* rendererForSize(const QSizeF& size);
+    // Gives the renderer the picture and the parameters and renders the frame.
+    bool renderQuartzComposition(const CIImagePtr& image, const CIFAttributesPtr& attributes);
     void setTitlesAndTooltips();
     void connectUserActions();
     void observeNotifications();
@@ -594,6 +618,9 @@ private:
     QString CIFOldFilterName_;
     QString CIFGroupName_;
     QuartzCompositionList compositions_;
+    // Exists only around a render (kept after a failed full-size render).
+    std::unique_ptr<QCRenderer> qcRenderer_;
+    QSizeF qzRendererOffScreenSize_;
     QVariantMap selectedBorderPositionDesc_;
     QHash<QString, QList<DoubleSlider*>> controlsDecimalSlider_;
     QHash<QString, QList<FormattedNumberField*>> controlsDecimalTextField_;

@@ -84,7 +84,18 @@ void CEWindowController::applyButton()
     };
 
     if (photoEffectType_ == photoEffectQuartzCompositions) {
-        // No image-filter composition can be current without a composition library.
+        // The undo step is named after the composition's title in the list.
+        const QCCompositionPtr composition = document_->quartzComposition();
+        const QuartzCompositionRecord* record
+            = composition ? compositions_.recordWithID(composition->identifier()) : nullptr;
+        const PicturePtr result
+            = composition ? applyQuartzComposition(composition, CIFAttributes_, picture) : nullptr;
+        // Without a composition, or with a render that gives no picture, nothing is applied.
+        if (result)
+            commit(result, record ? record->title : tr("Apply"));
+        else if (composition)
+            qWarning().noquote()
+                << QStringLiteral("%1: the composition gave no picture; nothing applied").arg(composition->identifier());
     } else if (editMode_ == 0) {
         const PicturePtr mask = documentBridge_ ? documentBridge_->maskImage() : nullptr;
         if (pictureView_ && pictureView_->isSelected()) {
@@ -127,6 +138,7 @@ void CEWindowController::applyButton()
 
     CIFFilterName_.clear();
     document_->setFilterImage(nullptr);
+    document_->setQuartzComposition(nullptr);
     ui_->applyButton->setEnabled(false);
     setBordersFocus(true);
     applyCurrentFilter();

@@ -7,6 +7,7 @@
 
 #include "CIFMain.h"
 #include "CIFPopUpImageView.h"
+#include "GeneratedCompositionControls.h"
 #include "GeneratedControlsBuilder.h"
 
 #include "Geometry.h"
@@ -21,6 +22,7 @@
 #include "graphics/Picture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -185,6 +187,9 @@ void CEWindowController::connectGeneratedControl(QWidget* control)
         connect(field, &FormattedNumberField::edited, this, [handler, field] { handler(field); });
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::clicked, this, [handler, box] { handler(box); });
+    } else if (auto* popUp = qobject_cast<QComboBox*>(control);
+               popUp && action == QLatin1String("changeQuartzPopUpControl")) {
+        connect(popUp, &QComboBox::activated, this, [this, popUp] { changeQuartzPopUpControl(popUp); });
     } else if (auto* well = qobject_cast<CIFPopUpImageView*>(control)) {
         connect(well, &CIFPopUpImageView::edited, this, [this, well, action] { pictureAction(action, well); });
     } else if (auto* open = qobject_cast<QPushButton*>(control)) {
@@ -195,6 +200,10 @@ void CEWindowController::connectGeneratedControl(QWidget* control)
 void CEWindowController::restoreGeneratedControl(QWidget* control, const std::vector<GeneratedControl>& built,
     const QVariantMap& remembered, const QVariantMap& documentDefaults, const QVariantMap& descriptions)
 {
+    if (auto* popUp = qobject_cast<QComboBox*>(control)) {
+        selectQuartzMenuItem(popUp, remembered);
+        return;
+    }
     const QVariant key = control->property("representedObject");
     if (key.metaType() == QMetaType::fromType<QString>()) {
         const QVariant value = remembered.value(key.toString());

@@ -108,6 +108,7 @@ void CEWindowController::filtersPadViewDidSelectItem(CEFiltersPadView* pad)
         return;
     CIFFilterName_.clear();
     document_->setFilterImage(nullptr);
+    document_->setQuartzComposition(nullptr);
     const qint64 item = pad->selectedPadItemInex();
     CWizardTypeTableView* outline = ui_->tableView;
     if (item == photoEffectFilters || item == photoEffectQuartzCompositions) {

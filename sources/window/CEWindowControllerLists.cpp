@@ -61,7 +61,7 @@ void CEWindowController::outlineViewSelectionDidChange(CWizardTypeTableView* out
     if (photoEffectType_ == photoEffectQuartzCompositions) {
         CIFGroupName_.clear();
         if (const QuartzCompositionRecord* record = compositions_.recordWithID(item)) {
-            if (record->composition.isValid() && selectQuartzComposition(record))
+            if (record->composition && selectQuartzComposition(record))
                 outline->saveStateWithName(quartzStateName);
         }
     } else {
@@ -237,10 +237,13 @@ void CEWindowController::selectFilterWithIdentifier(const QString& identifier, c
 
 bool CEWindowController::selectQuartzComposition(const QuartzCompositionRecord* record)
 {
-    if (!record || !record->composition.isValid())
+    if (!record || !record->composition)
         return false;
     CIFFilterName_ = record->ID;
-    updateFilterControls(record->ID, {}, {});
+    if (document_)
+        document_->setQuartzComposition(record->composition);
+    updateFilterControls(
+        record->ID, record->composition->inputKeys(), quartzCompositionInputAttributes(*record->composition));
     bHideFilterEffect_ = false;
     applyCurrentQuartzComposition();
     return true;

@@ -131,6 +131,15 @@ void CEWindowController::updateFilterControls(
         return;
     QStringList inputKeys = passedKeys;
     QVariantMap attributeDescriptions = passedDescriptions;
+    // A rebuild after a paste, a resize or a drop asks the engine for the inputs, which knows
+    // none of a composition's: they come from the composition itself, so that the panel keeps
+    // a parameter dictionary for its edits.
+    if (const QCCompositionPtr composition = document_ ? document_->quartzComposition() : nullptr;
+        composition && inputKeys.isEmpty() && photoEffectType_ == photoEffectQuartzCompositions
+        && composition->identifier() == identifier) {
+        inputKeys = composition->inputKeys();
+        attributeDescriptions = quartzCompositionInputAttributes(*composition);
+    }
     ColorPanel& colorPanel = ColorPanel::sharedColorPanel();
     if (colorPanel.isVisible())
         colorPanel.close();

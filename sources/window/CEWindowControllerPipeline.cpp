@@ -52,11 +52,6 @@ void CEWindowController::applyCurrentFilter()
         editorGLView_->scrollWheel(nullptr);
 }
 
-void CEWindowController::applyCurrentQuartzComposition()
-{
-    // No composition can be current while no composition library is present.
-}
-
 void CEWindowController::applyFilter(const QString& identifier, const CIFAttributesPtr& attributes)
 {
     const bool generator = isGeneratorIdentifier(identifier);

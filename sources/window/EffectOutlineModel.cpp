@@ -198,9 +198,14 @@ QVariant EffectOutlineModel::title(const QString& item, bool isCategory, int rol
 QVariant EffectOutlineModel::badge(const QString& item, bool isCategory) const
 {
     if (isCompositions()) {
-        // The point badge belongs to a composition that takes a position on the picture;
-        // no composition answers its inputs yet.
-        return isCategory ? QVariant() : QVariant(QString());
+        // The point badge belongs to a composition that takes a position on the picture.
+        if (isCategory)
+            return {};
+        const QuartzCompositionRecord* record = compositions_.recordWithID(item);
+        const QStringList keys = record && record->composition ? record->composition->inputKeys() : QStringList();
+        const bool point = keys.contains(QStringLiteral("_protocolInput_X"))
+            && keys.contains(QStringLiteral("_protocolInput_Y"));
+        return point ? QStringLiteral("small_pricel") : QString(QLatin1String(""));
     }
     if (isCategory && item != cropItem)
         return {};

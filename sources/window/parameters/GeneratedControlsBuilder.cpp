@@ -1,5 +1,6 @@
 // The parameter panel of an effect without a fixed layout, made from the effect's attributes.
 #include "GeneratedControlsBuilder.h"
+#include "GeneratedCompositionControls.h"
 
 #include "ICoreImageFilter.h"
 
@@ -336,6 +337,9 @@ PictureInputKind CIFImageInputKinds(const QString& key)
 std::vector<GeneratedControl> CIFControlsForFilterName(ICoreImageFilter& engine, const QString& name,
     double width, const QVariantMap& documentDefaults, QVariantMap& colorRepObjects)
 {
+    // A name the engine has no filter for may be a composition's identifier.
+    if (!engine.CIFQueryInputKeysForFilter(name))
+        return CIFControlsForComposition(compositionForControls(name), width, documentDefaults, colorRepObjects);
     const QStringList keys = engine.CIFQueryInputKeysForFilter(name).value_or(QStringList());
     const QVariantMap attributes = engine.CIFQueryAttributesForFilter(name).value_or(QVariantMap());
     std::vector<std::pair<QString, QVariantMap>> byKind[int(Kind::none) + 1];
@@ -372,6 +376,10 @@ std::vector<GeneratedControl> CIFControlsForFilterName(ICoreImageFilter& engine,
 
 double CIFHeightForControlsOfFilterName(ICoreImageFilter& engine, const QString& name)
 {
+    if (!engine.CIFQueryInputKeysForFilter(name)) {
+        const QCCompositionPtr composition = compositionForControls(name);
+        return composition ? CIFHeightForControlsOfComposition(*composition) : 0;
+    }
     const QStringList keys = engine.CIFQueryInputKeysForFilter(name).value_or(QStringList());
     const QVariantMap attributes = engine.CIFQueryAttributesForFilter(name).value_or(QVariantMap());
     double sum = 0;
