@@ -1,5 +1,6 @@
 #include "CEDocumentController.h"
 #include "CEWindowController.h"
+#include "StringTables.h"
 #include "foundation/Preferences.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitrope"));
     QApplication::setDesktopFileName(QStringLiteral("org.orravane.Lumitrope"));
+    // The texts the program looks up by key, in English and in the user's language.
+    const auto stringTables = StringTables::install();
 
     // Two switches start on; everything else writes its own defaults when first needed.
     CEDocumentController::writeStartupDefaults(Preferences::standardUserDefaults());

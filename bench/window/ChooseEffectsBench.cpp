@@ -3,105 +3,23 @@
 // choice. On Qt's offscreen platform the window uses its 2-D view (the preview as a
 // picture); under a display with OpenGL (xvfb-run) the OpenGL view (the preview as an
 // engine image, drawn as textures).
-#include "CEDocument.h"
+#include "BenchWindow.h"
 #include "CEImageEditorGLView.h"
-#include "CEPreferencesController.h"
-#include "CEWindowController.h"
-#include "CIFMain.h"
 #include "CWizardTypeTableView.h"
-#include "CatalogKeys.h"
 #include "EffectOutlineModel.h"
-#include "GLIFGeneratorFactory.h"
-#include "GeneratorCatalog.h"
-
-#include "foundation/Preferences.h"
-#include "foundation/ResourceLocator.h"
-#include "services/Updater.h"
+#include "IImageEditorView.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QMainWindow>
-#include <QTemporaryDir>
 
 namespace {
 
 constexpr int kWidth = 2000, kHeight = 1500;
 
-// Twenty of the engine's filters, in one category.
-const char* const kFilters[] = {
-    "CIColorInvert",
-    "CISepiaTone",
-    "CIColorMonochrome",
-    "CIVignette",
-    "CIThermal",
-    "CIXRay",
-    "CIPhotoEffectChrome",
-    "CIPhotoEffectFade",
-    "CIPhotoEffectInstant",
-    "CIPhotoEffectMono",
-    "CIPhotoEffectNoir",
-    "CIPhotoEffectProcess",
-    "CIPhotoEffectTonal",
-    "CIPhotoEffectTransfer",
-    "CIColorPosterize",
-    "CIExposureAdjust",
-    "CIGammaAdjust",
-    "CIHueAdjust",
-    "CIColorControls",
-    "CIVibrance",
-};
-
-QVariantList catalogue()
-{
-    QVariantList entries;
-    for (const char* name : kFilters)
-        entries << QVariantMap { { CIFKey::filterIdentifier, QString::fromLatin1(name) },
-            { CIFKey::filterName, QString::fromLatin1(name) }, { CIFKey::filterStyle, 0 } };
-    return { QVariantMap { { CIFKey::categoryName, QStringLiteral("Crop") },
-                 { CIFKey::filterList,
-                     QVariantList { QVariantMap { { CIFKey::filterIdentifier, QStringLiteral("Crop") },
-                         { CIFKey::filterName, QStringLiteral("Crop") }, { CIFKey::filterStyle, 255 } } } } },
-        QVariantMap {
-            { CIFKey::categoryName, QStringLiteral("Filters") }, { CIFKey::filterList, entries } } };
-}
-
-PicturePtr makePicture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3) & 255);
-            p[4 * x + 1] = uchar((x ^ y) & 255);
-            p[4 * x + 2] = uchar((x * y / 97) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return Picture::fromImage(image);
-}
-
 void BM_ChooseTwentyEffects(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    Preferences preferences(folder.filePath(QStringLiteral("bench.ini")));
-    Updater updater(preferences);
-    CEPreferencesController preferencesController(preferences, updater);
-    CEDocument document(preferences);
-    const PicturePtr picture = makePicture();
-    document.setImage(picture);
-    document.setReserveImage(picture);
-    auto engine = std::make_unique<CIFMain>(catalogue(),
-        GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
-        std::make_unique<GLIFGeneratorFactory>());
-    auto owned
-        = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
-    CEWindowController& controller = *owned;
-    document.addWindowController(std::move(owned));
-    controller.mainWindow()->resize(1180, 760);
-    controller.mainWindow()->show();
-    QApplication::processEvents();
+    benchwindow::BenchWindow window(benchwindow::makePicture(kWidth, kHeight),
+        benchwindow::engineWithFilters(benchwindow::twentyFiltersCatalogue()));
+    CEWindowController& controller = *window.controller;
 
     CWizardTypeTableView* outline = controller.tableView();
     const QModelIndex category = controller.outlineModel().indexOfItem(QStringLiteral("Filters"));
@@ -128,14 +46,5 @@ BENCHMARK(BM_ChooseTwentyEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
-    QApplication::setApplicationName(QStringLiteral("LumitropeBench"));
-    QApplication app(argc, argv);
-    ResourceLocator::setResourcesPath(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }

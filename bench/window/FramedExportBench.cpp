@@ -4,78 +4,34 @@
 // catalog does it (load, tint, shadow, preview and redraw). The framed file holds more
 // pixels than the plain one ("pixels_ratio"): the frame is scaled so that its opening holds
 // the picture, and a shadow adds its margins.
-#include "CEDocument.h"
-#include "CEPictCatalog.h"
-#include "CEPreferencesController.h"
-#include "CEWindowController.h"
-#include "CIFMain.h"
+#include "BenchWindow.h"
 #include "IImageEditorView.h"
-
-#include "foundation/Preferences.h"
-#include "foundation/ResourceLocator.h"
-#include "services/Updater.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMainWindow>
-#include <QTemporaryDir>
 
 namespace {
 
-PicturePtr makePicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3) & 255);
-            p[4 * x + 1] = uchar((x ^ y) & 255);
-            p[4 * x + 2] = uchar((x * y / 97) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return Picture::fromImage(image);
-}
-
 // A document with its window on preferences of its own, showing `picture`.
-struct Window {
+struct Window : benchwindow::BenchWindow {
     explicit Window(const PicturePtr& picture)
-        : preferences(folder.filePath(QStringLiteral("bench.ini")))
-        , updater(preferences)
-        , preferencesController(preferences, updater)
-        , document(preferences)
+        : BenchWindow(picture)
     {
-        document.setImage(picture);
-        document.setReserveImage(picture);
-        auto owned = std::make_unique<CEWindowController>(
-            std::make_unique<CIFMain>(), &preferences, &preferencesController);
-        controller = owned.get();
-        document.addWindowController(std::move(owned));
-        controller->mainWindow()->resize(1180, 760);
-        controller->mainWindow()->show();
-        QApplication::processEvents();
     }
     QByteArray exportPNG()
     {
         QString error;
         return document.dataRepresentationOfType(QStringLiteral("public.png"), {}, &error);
     }
-    QTemporaryDir folder;
-    Preferences preferences;
-    Updater updater;
-    CEPreferencesController preferencesController;
-    CEDocument document;
-    CEWindowController* controller = nullptr;
 };
 
 // `frame` is a catalog name; `shadow` turns the frame's drop shadow on.
 void FramedVsUnframedExport(
     benchmark::State& state, const QString& category, const QString& frame, bool shadow)
 {
-    Window window(makePicture(4000, 3000));
+    Window window(benchwindow::makePicture(4000, 3000));
     window.controller->selectBorderCategory(category, 0);
     window.document.setBorderDropShadow(shadow);
     double unframedSeconds = 0, framedSeconds = 0;
@@ -118,7 +74,7 @@ BENCHMARK_CAPTURE(FramedVsUnframedExport, frame_with_shadow, QStringLiteral("Fra
 
 void ChooseFrame(benchmark::State& state, const QString& category, const QString& frame)
 {
-    Window window(makePicture(2000, 1500));
+    Window window(benchwindow::makePicture(2000, 1500));
     window.controller->selectBorderCategory(category, 0);
     for (auto _ : state) {
         window.controller->maskImageWithImageNamed(frame);
@@ -137,14 +93,5 @@ BENCHMARK_CAPTURE(ChooseFrame, paintable_frame, QStringLiteral("Paintable Frames
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
-    QApplication::setApplicationName(QStringLiteral("LumitropeBench"));
-    QApplication app(argc, argv);
-    ResourceLocator::setResourcesPath(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }

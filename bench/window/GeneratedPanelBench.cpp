@@ -1,11 +1,10 @@
 // Building the generated parameter panel of the catalogue's effect with the most controls and
 // placing it in a shown panel view, as the window does when that effect is chosen (counters:
 // "controls", the number of controls made; "inputs", the effect's inputs).
+#include "BenchWindow.h"
 #include "CIFMain.h"
 #include "CatalogKeys.h"
 #include "GeneratedControlsBuilder.h"
-
-#include "foundation/ResourceLocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,12 +79,5 @@ BENCHMARK(BM_GeneratedPanel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResourceLocator::setResourcesPath(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }

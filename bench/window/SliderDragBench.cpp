@@ -6,22 +6,15 @@
 // replaces the pending one: fewer previews than changes, and no change waits for an older one.
 // On Qt's offscreen platform the window uses its 2-D view; under a display with OpenGL
 // (xvfb-run) the OpenGL view.
-#include "CEDocument.h"
+#include "BenchWindow.h"
 #include "CEImageEditorGLView.h"
-#include "CEPreferencesController.h"
-#include "CEWindowController.h"
-#include "CIFMain.h"
 #include "CWizardTypeTableView.h"
 #include "CatalogKeys.h"
 #include "EffectOutlineModel.h"
-#include "GLIFGeneratorFactory.h"
-#include "GeneratorCatalog.h"
+#include "IImageEditorView.h"
 #include "ui_Document.h"
 
-#include "foundation/Preferences.h"
-#include "foundation/ResourceLocator.h"
 #include "imaging/CIFilterRegistry.h"
-#include "services/Updater.h"
 #include "widgets/DoubleSlider.h"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QImage>
-#include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -57,21 +47,6 @@ QVariantList catalogue()
         { CIFKey::filterList, QVariantList { entry } } } };
 }
 
-PicturePtr makePicture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3) & 255);
-            p[4 * x + 1] = uchar((x ^ y) & 255);
-            p[4 * x + 2] = uchar((x * y / 97) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return Picture::fromImage(image);
-}
-
 // Counts the paint events of the picture view: a preview is on screen once one has run.
 class PaintCounter : public QObject {
 public:
@@ -93,25 +68,11 @@ double median(std::vector<double> values)
 void BM_SliderDrag(benchmark::State& state)
 {
     const int burst = static_cast<int>(state.range(0));
-    QTemporaryDir folder;
-    Preferences preferences(folder.filePath(QStringLiteral("bench.ini")));
-    Updater updater(preferences);
-    CEPreferencesController preferencesController(preferences, updater);
-    CEDocument document(preferences);
-    const PicturePtr picture = makePicture();
-    document.setImage(picture);
-    document.setReserveImage(picture);
-    auto engine = std::make_unique<CIFMain>(catalogue(),
-        GeneratorCatalog::initGLIFList(&CIFMain::classLocalizedString),
-        std::make_unique<GLIFGeneratorFactory>());
+    auto engine = benchwindow::engineWithFilters(catalogue());
     CIFMain* engineRef = engine.get();
-    auto owned
-        = std::make_unique<CEWindowController>(std::move(engine), &preferences, &preferencesController);
-    CEWindowController& controller = *owned;
-    document.addWindowController(std::move(owned));
-    controller.mainWindow()->resize(1180, 760);
-    controller.mainWindow()->show();
-    QApplication::processEvents();
+    benchwindow::BenchWindow window(benchwindow::makePicture(kWidth, kHeight), std::move(engine));
+    CEWindowController& controller = *window.controller;
+    CEDocument& document = window.document;
     controller.tableView()->selectIndex(controller.outlineModel().indexOfItem(filterName()));
     QApplication::processEvents();
 
@@ -176,14 +137,5 @@ BENCHMARK(BM_SliderDrag)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
-    QApplication::setApplicationName(QStringLiteral("LumitropeBench"));
-    QApplication app(argc, argv);
-    ResourceLocator::setResourcesPath(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }

@@ -53,8 +53,10 @@ public:
     QString fileType() const { return fileType_; }
     virtual void setFileType(const QString& type) { fileType_ = type; }
 
-    // The file's name, or "Untitled", "Untitled 2", ... for a document without a file.
-    QString displayName() const;
+    // The file's name, or "Untitled", "Untitled 2", ... for a document without a file. Window
+    // titles and the questions about the document show it; a kind of document may name itself
+    // otherwise.
+    virtual QString displayName() const;
     int untitledNumber() const { return untitledNumber_; }
     void setUntitledNumber(int number);
 

@@ -110,6 +110,8 @@ public:
     bool isLiveLink() const { return liveLink_; }
     void setLiveLink(bool liveLink) { liveLink_ = liveLink; }
     bool isLinkBack() const { return liveLink_; }
+    // A linked document is named after the peer's picture and program (liveLinkTitle).
+    QString displayName() const override;
     // The type name of a picture that came over the live link (not a type the program writes).
     static const QString liveLinkType;
     // Keeps `link` for the document's life, becomes its represented object (so the link ends
@@ -274,6 +276,7 @@ private:
     bool editorSaved_ = false;
     bool liveLink_ = false;
     QPointer<LiveLink> link_;
+    QString liveLinkName_; // the display name while linked
     QSizeF sourceDPI_{1, 1};
     QSizeF exportSize_{0, 0};
     QSizeF exportShadowSize_{0, 0};

@@ -16,8 +16,10 @@ const QString CEDocument::liveLinkType = QStringLiteral("LiveLinkPboardType");
 void CEDocument::initWithLiveLinkObject(LiveLink* link)
 {
     link_ = link;
-    if (link)
+    if (link) {
         link->setRepresentedObject(this);
+        liveLinkName_ = liveLinkTitle(link->sourceName(), link->sourceApplicationName());
+    }
     undoManager()->removeAllActions();
     updateChangeCount(Change::Cleared);
 }
@@ -30,6 +32,11 @@ QString CEDocument::liveLinkTitle(const QString& sourceName, const QString& sour
     return QStringLiteral("%1 (%2)").arg(source, application);
 }
 
+QString CEDocument::displayName() const
+{
+    return liveLink_ && !liveLinkName_.isEmpty() ? liveLinkName_ : Document::displayName();
+}
+
 bool CEDocument::sendLiveLinkEdit()
 {
     if (!link_ || !link_->isOpen()) {
@@ -38,8 +45,9 @@ bool CEDocument::sendLiveLinkEdit()
                        "in instead."));
         if (!saveDocumentAs())
             return false;
-        // Saved into a file: from now on an ordinary document.
+        // Saved into a file: from now on an ordinary document, named after its file.
         setLiveLink(false);
+        synchronizeWindowTitles();
         return true;
     }
     // The source picture goes back: a previewed effect that was not applied does not.
@@ -96,7 +104,7 @@ void CEDocumentController::liveLinkEditRequested(LiveLink* link)
     document->setLiveLink(true);
     addDocument(std::move(made));
     document->makeWindowControllers();
-    document->setWindowTitle(CEDocument::liveLinkTitle(link->sourceName(), link->sourceApplicationName()));
+    document->synchronizeWindowTitles(); // the window takes the linked document's name
     document->pushFiltersHeader();
     document->showWindows();
 }

@@ -417,6 +417,8 @@ public:
     void borderMagnifySlider(double value);
     void borderShadowButton(bool on);
     void borderInsetSlider(double value);
+    // A colour picked while a frame tint well is active tints the laid-on frame.
+    void changeBorderTintColor(const QColor& color);
     void fillBorderPopUpButton();
     void borderPopUpButton(QObject* sender) override;
     void selectBorderCategory(const QString& category, int tag);

@@ -21,6 +21,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/ResourceLocator.h"
 #include "foundation/UndoManager.h"
+#include "widgets/ColorWell.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -221,6 +222,20 @@ void CEWindowController::borderInsetSlider(double value)
     if (document_)
         document_->setBorderInset(value);
     setBordersFocus(true);
+    refreshMainPicture();
+}
+
+void CEWindowController::changeBorderTintColor(const QColor& color)
+{
+    ColorWell* wells[] = { ui_->borderColorWell, ui_->borderColorWell4 };
+    const ColorWell* active = ColorWell::activeWell();
+    if (!document_ || !document_->maskIsFrame() || !document_->maskImage() || !active
+        || std::find(std::begin(wells), std::end(wells), active) == std::end(wells))
+        return;
+    // The document redraws the frame in the new tint; both wells show it.
+    document_->updateWithMaskImage(document_->maskImage(), color);
+    for (ColorWell* well : wells)
+        well->setColor(color);
     refreshMainPicture();
 }
 
@@ -583,6 +598,11 @@ void CEWindowController::showMasksDrawer()
 
 void CEWindowController::prepareFramesPanel()
 {
+    // The tint wells draw their own swatch; they start at the light grey a frame is tinted with.
+    for (ColorWell* well : { ui_->borderColorWell, ui_->borderColorWell4 }) {
+        well->setStyleSheet(QString());
+        well->setColor(QColor::fromRgbF(0.9f, 0.9f, 0.9f, 1.0f));
+    }
     connect(ui_->borderPopUpButton, &QComboBox::activated, this, [this] { borderPopUpButton(nullptr); });
     connect(ui_->maskCatalogMatrix, &CEPictCatalog::cellClicked, this,
         [this](CEPictCatalog* catalog) { maskImageMatrixAction(catalog); });

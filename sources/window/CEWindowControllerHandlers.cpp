@@ -288,5 +288,6 @@ void CEWindowController::changeColor(const QColor& color)
         bHideFilterEffect_ = false;
         applyCurrentFilter();
     }
+    changeBorderTintColor(color);
     refreshMainPicture();
 }

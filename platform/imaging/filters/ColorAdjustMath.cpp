@@ -1,9 +1,21 @@
 #include "imaging/filters/ColorAdjustMath.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <numbers>
 
 namespace imaging::pixelmath {
+
+namespace {
+
+// A product that overflowed, held at the largest finite float of its sign.
+inline float saturated(float x)
+{
+    return std::clamp(x, -FLT_MAX, FLT_MAX);
+}
+
+} // namespace
 
 void colorClamp(const ColorClampParams& p, const CIPixel* in, CIPixel* out, int count)
 {
@@ -62,17 +74,22 @@ void colorPolynomial(const ColorPolynomialParams& p, const CIPixel* in, CIPixel*
 
 void exposureAdjust(float ev, const CIPixel* in, CIPixel* out, int count)
 {
-    const float scale = std::exp2(ev);
+    // A huge EV would make the factor infinite and a black pixel NaN (0 * inf); the factor
+    // and the products saturate at the largest float instead, so black stays black and every
+    // other value goes as far towards white (or black) as a float reaches.
+    const float scale = std::min(std::exp2(ev), FLT_MAX);
     forEachPremultiplied(in, out, count, [&](CIPixel& c) {
-        c.r *= scale;
-        c.g *= scale;
-        c.b *= scale;
+        c.r = saturated(c.r * scale);
+        c.g = saturated(c.g * scale);
+        c.b = saturated(c.b * scale);
     });
 }
 
 void gammaAdjust(float power, const CIPixel* in, CIPixel* out, int count)
 {
-    auto gamma = [power](float x) { return std::copysign(std::pow(std::fabs(x), power), x); };
+    // A huge power (or a negative one on black) overflows to infinity, which turns NaN once
+    // premultiplied by a clear pixel's alpha; the value saturates at the largest float.
+    auto gamma = [power](float x) { return std::copysign(std::min(std::pow(std::fabs(x), power), FLT_MAX), x); };
     forEachStraight(in, out, count, [&](CIPixel& c) {
         c.r = gamma(c.r);
         c.g = gamma(c.g);
@@ -152,7 +169,7 @@ ToneCurve::ToneCurve(std::vector<Point> points, bool extrapolate) : m_extrapolat
 
     m_table.resize(kSteps + 1);
     for (int i = 0; i <= kSteps; ++i)
-        m_table[std::size_t(i)] = float(spline(double(i) / kSteps));
+        m_table[std::size_t(i)] = evaluate(float(double(i) / kSteps));
 }
 
 double ToneCurve::spline(double x) const
@@ -185,7 +202,10 @@ double ToneCurve::spline(double x) const
 
 float ToneCurve::evaluate(float v) const
 {
-    return float(spline(double(v)));
+    // Points far out (1e30) make the curve overflow a float; it is held where its square,
+    // and the difference of two table entries, stay finite.
+    constexpr double limit = 1e18;
+    return float(std::clamp(spline(double(v)), -limit, limit));
 }
 
 void toneCurve(const ToneCurve& curve, const CIPixel* in, CIPixel* out, int count)

@@ -21,10 +21,9 @@ constexpr int kCachedMotionMargin = 48; // stages reaching further read their in
 constexpr double kMotionReach = 3.0;
 
 // out[x] = sum over taps t of weights[t] * rows[t][x], four pixels at a time sharing each
-// tap's pointer and weight. Built twice: for processors with fused multiply-add (chosen
-// when the program loads) and for every other x86-64 processor.
-__attribute__((target_clones("fma", "default")))
-void sumTaps(const CIPixel* const* rows, const Lanes* weights, std::size_t n, int w, CIPixel* out)
+// tap's pointer and weight, every sum taken in tap order.
+[[gnu::always_inline]] inline void sumTapsInRegisters(
+    const CIPixel* const* rows, const Lanes* weights, std::size_t n, int w, CIPixel* out)
 {
     int x = 0;
     for (; x + 4 <= w; x += 4) {
@@ -48,6 +47,22 @@ void sumTaps(const CIPixel* const* rows, const Lanes* weights, std::size_t n, in
             sum += load(rows[t][x]) * weights[t];
         out[x] = store(sum);
     }
+}
+
+// The sums of tiles that lie wholly inside the input. Built twice: for processors with fused
+// multiply-add (chosen when the program loads) and for every other x86-64 processor.
+__attribute__((target_clones("fma", "default")))
+void sumTaps(const CIPixel* const* rows, const Lanes* weights, std::size_t n, int w, CIPixel* out)
+{
+    sumTapsInRegisters(rows, weights, n, w, out);
+}
+
+// The same sums for the inner part of a tile at the input's edge, with the arithmetic of
+// the tap-by-tap sums beside it (no fused multiply-add), so that a pixel's value does not
+// depend on which way it was summed.
+void sumTapsAtEdge(const CIPixel* const* rows, const Lanes* weights, std::size_t n, int w, CIPixel* out)
+{
+    sumTapsInRegisters(rows, weights, n, w, out);
 }
 
 // One stage of a motion blur: taps along the line, each read with bilinear weights. The
@@ -96,26 +111,56 @@ public:
             }
             return;
         }
+        // At the input's edge: the columns whose every tap lies inside are summed in
+        // registers; the others tap by tap, skipping the taps that fall outside.
+        const std::size_t n = m_taps.size();
+        Scratch<const CIPixel*> rows{n};
+        Scratch<Lanes> weights{n};
+        int inner0 = rect.x0, inner1 = rect.x1;
+        for (std::size_t t = 0; t < n; ++t) {
+            const float k = m_taps[t].weight;
+            weights.data()[t] = Lanes{k, k, k, k};
+            inner0 = std::max(inner0, src.x0 - m_taps[t].dx);
+            inner1 = std::min(inner1, src.x1 - m_taps[t].dx);
+        }
         Scratch<Lanes> sums{std::size_t(w)};
         Lanes* sum = sums.data();
         for (int y = rect.y0; y < rect.y1; ++y) {
-            std::fill_n(sum, w, Lanes{0, 0, 0, 0});
-            for (const Tap& tap : m_taps) {
-                const int sy = y + tap.dy;
-                if (!view.view.data || sy < src.y0 || sy >= src.y1)
-                    continue;
-                // The columns whose source pixel x + dx lies inside the input.
-                const int x0 = std::max(rect.x0, src.x0 - tap.dx), x1 = std::min(rect.x1, src.x1 - tap.dx);
-                if (x0 >= x1)
-                    continue;
-                const CIPixel* in = view.view.row(sy) + (x0 + tap.dx - view.view.rect.x0);
-                Lanes* acc = sum + (x0 - rect.x0);
-                for (int i = 0; i < x1 - x0; ++i)
-                    acc[i] += load(in[i]) * tap.weight;
-            }
             CIPixel* out = dst + std::ptrdiff_t(y - rect.y0) * stride;
-            for (int x = 0; x < w; ++x)
-                out[x] = store(sum[x]);
+            bool rowsInside = view.view.data != nullptr && inner0 < inner1;
+            for (std::size_t t = 0; t < n && rowsInside; ++t) {
+                const int sy = y + m_taps[t].dy;
+                rowsInside = sy >= src.y0 && sy < src.y1;
+            }
+            // The columns [a, b) are summed in registers; the rest tap by tap.
+            const int a = rowsInside ? inner0 : rect.x1, b = rowsInside ? inner1 : rect.x1;
+            if (rowsInside) {
+                for (std::size_t t = 0; t < n; ++t)
+                    rows.data()[t] = view.view.row(y + m_taps[t].dy) + (a + m_taps[t].dx - view.view.rect.x0);
+                sumTapsAtEdge(rows.data(), weights.data(), n, b - a, out + (a - rect.x0));
+            }
+            const auto sumTapByTap = [&](int c0, int c1) {
+                if (c0 >= c1)
+                    return;
+                std::fill_n(sum + (c0 - rect.x0), c1 - c0, Lanes{0, 0, 0, 0});
+                for (const Tap& tap : m_taps) {
+                    const int sy = y + tap.dy;
+                    if (!view.view.data || sy < src.y0 || sy >= src.y1)
+                        continue;
+                    // The columns whose source pixel x + dx lies inside the input.
+                    const int x0 = std::max(c0, src.x0 - tap.dx), x1 = std::min(c1, src.x1 - tap.dx);
+                    if (x0 >= x1)
+                        continue;
+                    const CIPixel* in = view.view.row(sy) + (x0 + tap.dx - view.view.rect.x0);
+                    Lanes* acc = sum + (x0 - rect.x0);
+                    for (int i = 0; i < x1 - x0; ++i)
+                        acc[i] += load(in[i]) * tap.weight;
+                }
+                for (int x = c0; x < c1; ++x)
+                    out[x - rect.x0] = store(sum[x - rect.x0]);
+            };
+            sumTapByTap(rect.x0, a);
+            sumTapByTap(b, rect.x1);
         }
     }
 

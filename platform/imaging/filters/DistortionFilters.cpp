@@ -50,15 +50,30 @@ CIImagePtr warpInPlace(const CIWarpKernel<Params>& kernel, const CIImagePtr& ima
     return kernel.apply(image->extent(), CISampler(image), p);
 }
 
-CIImagePtr buildBump(const CIFilterValues& in)
+// A warp inside a circle by one strength (a scale or an angle): none at strength 0 or
+// without a radius.
+template <class Params>
+CIImagePtr radialWarp(const CIFilterValues& in, const CIWarpKernel<Params>& kernel, const char* strengthKey)
 {
     const CIImagePtr image = in.image(kCIInputImageKey);
     if (!image)
         return nullptr;
-    const BumpParams p{radialOf(in), number(in, "inputScale")};
-    if (p.scale == 0.0 || !(p.at.radius > 0.0))
+    const double strength = number(in, strengthKey);
+    const Params p{radialOf(in), strength};
+    if (strength == 0.0 || !(p.at.radius > 0.0))
         return image;
-    return warpInPlace(kBump, image, p);
+    return warpInPlace(kernel, image, p);
+}
+
+// The lenses bend by 1 / refraction; none bends without limit.
+double inverseRefraction(double refraction)
+{
+    return refraction > 0.0 ? 1.0 / refraction : 1e300;
+}
+
+CIImagePtr buildBump(const CIFilterValues& in)
+{
+    return radialWarp(in, kBump, "inputScale");
 }
 
 CIImagePtr buildBumpLinear(const CIFilterValues& in)
@@ -145,7 +160,7 @@ CIImagePtr buildLozenge(const CIFilterValues& in)
         return nullptr;
     const Point a = point(in, "inputPoint0"), b = point(in, "inputPoint1");
     const double refraction = number(in, "inputRefraction");
-    const LozengeParams p{a.x, a.y, b.x, b.y, number(in, "inputRadius"), refraction > 0.0 ? 1.0 / refraction : 1e300};
+    const LozengeParams p{a.x, a.y, b.x, b.y, number(in, "inputRadius"), inverseRefraction(refraction)};
     if (refraction == 1.0 || !(p.radius > 0.0))
         return image;
     return warpInPlace(kLozenge, image, p);
@@ -204,13 +219,7 @@ CIImagePtr buildNinePartTiled(const CIFilterValues& in)
 
 CIImagePtr buildPinch(const CIFilterValues& in)
 {
-    const CIImagePtr image = in.image(kCIInputImageKey);
-    if (!image)
-        return nullptr;
-    const BumpParams p{radialOf(in), number(in, "inputScale")};
-    if (p.scale == 0.0 || !(p.at.radius > 0.0))
-        return image;
-    return warpInPlace(kPinch, image, p);
+    return radialWarp(in, kPinch, "inputScale");
 }
 
 CIImagePtr buildStretchCrop(const CIFilterValues& in)
@@ -251,31 +260,20 @@ CIImagePtr buildTorus(const CIFilterValues& in)
     if (!image)
         return nullptr;
     const double refraction = number(in, "inputRefraction");
-    const TorusParams p{radialOf(in), 0.5 * number(in, "inputWidth"), refraction > 0.0 ? 1.0 / refraction : 1e300};
+    const TorusParams p{radialOf(in), 0.5 * number(in, "inputWidth"), inverseRefraction(refraction)};
     if (refraction == 1.0 || !(p.halfWidth > 0.0))
         return image;
     return warpInPlace(kTorus, image, p);
 }
 
-CIImagePtr buildSwirl(const CIFilterValues& in, const CIWarpKernel<SwirlParams>& kernel)
-{
-    const CIImagePtr image = in.image(kCIInputImageKey);
-    if (!image)
-        return nullptr;
-    const SwirlParams p{radialOf(in), number(in, "inputAngle")};
-    if (p.angle == 0.0 || !(p.at.radius > 0.0))
-        return image;
-    return warpInPlace(kernel, image, p);
-}
-
 CIImagePtr buildTwirl(const CIFilterValues& in)
 {
-    return buildSwirl(in, kTwirl);
+    return radialWarp(in, kTwirl, "inputAngle");
 }
 
 CIImagePtr buildVortex(const CIFilterValues& in)
 {
-    return buildSwirl(in, kVortex);
+    return radialWarp(in, kVortex, "inputAngle");
 }
 
 CIImagePtr buildDroste(const CIFilterValues& in)
@@ -326,82 +324,95 @@ CIFilterInput radius(double value, double sliderMax, double minimum = 0.0)
     return distance("inputRadius", "Radius", value).min(minimum).slider(minimum, sliderMax);
 }
 
-void add(FilterRegistry& registry, const char* name, const char* displayName, std::vector<CIFilterInput> inputs,
-         CIFilterBuild build)
+// The lenses' index of refraction: 1 bends nothing.
+CIFilterInput refraction()
 {
-    inputs.insert(inputs.begin(), CIFilterInput::image());
-    registry.add({
-        .name = QLatin1String(name),
-        .displayName = QLatin1String(displayName),
-        .categories = distortionCategories(),
-        .inputs = std::move(inputs),
-        .build = build,
-    });
+    return scalar("inputRefraction", "Refraction", 1.7).min(0).slider(0, 5).identity(1);
+}
+
+std::vector<CIFilterInput> ninePartInputs(bool tiled)
+{
+    std::vector<CIFilterInput> inputs{
+        position("inputBreakpoint0", "Breakpoint0", 50, 50), position("inputBreakpoint1", "Breakpoint1", 150, 150),
+        CIFilterInput::vector(QStringLiteral("inputGrowAmount"), QStringLiteral("Grow Amount"), kCIAttributeTypeOffset,
+                              CIVector{100, 100})};
+    if (tiled)
+        inputs.push_back(boolean("inputFlipYTiles", "Flip Y Tiles", false));
+    return inputs;
+}
+
+// A filter of the family: its name, its inputs after the picture, and its build.
+struct Declaration {
+    const char* name;
+    const char* displayName;
+    std::vector<CIFilterInput> inputs;
+    CIFilterBuild build;
+};
+
+std::vector<Declaration> declarations()
+{
+    const double pi = std::numbers::pi;
+    return {
+        {"CIBumpDistortion", "Bump Distortion",
+         {center(), radius(300, 600), scalar("inputScale", "Scale", 0.5).slider(-1, 1).identity(0)}, buildBump},
+        {"CIBumpDistortionLinear", "Bump Distortion Linear",
+         {center(), radius(300, 600), angle("inputAngle", "Angle", 0).slider(0, 2 * pi),
+          scalar("inputScale", "Scale", 0.5).min(-1).slider(-1, 1).identity(0)},
+         buildBumpLinear},
+        {"CICircleSplashDistortion", "Circle Splash Distortion", {center(), radius(150, 1000)}, buildCircleSplash},
+        {"CICircularWrap", "Circular Wrap Distortion",
+         {center(), radius(150, 600), angle("inputAngle", "Angle", 0).slider(-pi, pi)}, buildCircularWrap},
+        {"CIDisplacementDistortion", "Displacement Distortion",
+         {CIFilterInput::image(QStringLiteral("inputDisplacementImage"), QStringLiteral("Displacement Image")),
+          distance("inputScale", "Scale", 50).min(0).slider(0, 200).identity(0)},
+         buildDisplacement},
+        {"CIDroste", "Droste",
+         {position("inputInsetPoint0", "Inset Point 0", 200, 200), position("inputInsetPoint1", "Inset Point 1", 400, 400),
+          scalar("inputStrands", "Strands", 1).range(-10, 10).slider(-2, 2),
+          scalar("inputPeriodicity", "Periodicity", 1).min(1).slider(1, 5),
+          angle("inputRotation", "Rotation", 0).slider(0, 2 * pi),
+          scalar("inputZoom", "Zoom", 1).min(0.01).slider(0.01, 5)},
+         buildDroste},
+        {"CIGlassDistortion", "Glass Distortion",
+         {CIFilterInput::image(QStringLiteral("inputTexture"), QStringLiteral("Texture")), center(),
+          distance("inputScale", "Scale", 200).min(0).slider(0, 500).identity(0)},
+         buildGlass},
+        {"CIGlassLozenge", "Glass Lozenge",
+         {position("inputPoint0", "Point 0", 150, 150), position("inputPoint1", "Point 1", 350, 150),
+          radius(100, 1000), refraction()},
+         buildLozenge},
+        {"CIHoleDistortion", "Hole Distortion", {center(), radius(150, 1000, 0.01)}, buildHole},
+        {"CILightTunnel", "Light Tunnel Distortion",
+         {center(), distance("inputRadius", "Radius", 100).slider(0, 500),
+          angle("inputRotation", "Rotation", 0).slider(-2 * pi, 2 * pi)},
+         buildLightTunnel},
+        {"CINinePartStretched", "Nine Part Stretched", ninePartInputs(false), buildNinePartStretched},
+        {"CINinePartTiled", "Nine Part Tiled", ninePartInputs(true), buildNinePartTiled},
+        {"CIPinchDistortion", "Pinch Distortion",
+         {center(), radius(300, 1000), scalar("inputScale", "Scale", 0.5).min(0).slider(0, 2).identity(0)}, buildPinch},
+        {"CIStretchCrop", "Stretch Crop",
+         {position("inputSize", "Size", 1280, 720),
+          scalar("inputCropAmount", "Crop Amount", 0.25).range(0, 1).slider(0, 1),
+          scalar("inputCenterStretchAmount", "Center Stretch Amount", 0.25).range(0, 1).slider(0, 1)},
+         buildStretchCrop},
+        {"CITorusLensDistortion", "Torus Lens Distortion",
+         {center(), radius(160, 500), distance("inputWidth", "Width", 80).min(0).slider(0, 200), refraction()},
+         buildTorus},
+        {"CITwirlDistortion", "Twirl Distortion",
+         {center(), radius(300, 500), angle("inputAngle", "Angle", pi).slider(-4 * pi, 4 * pi).identity(0)}, buildTwirl},
+        {"CIVortexDistortion", "Vortex Distortion",
+         {center(), radius(300, 800), angle("inputAngle", "Angle", 18 * pi).slider(-30 * pi, 30 * pi).identity(0)},
+         buildVortex},
+    };
 }
 
 } // namespace
 
 void registerDistortionFilters(FilterRegistry& registry)
 {
-    const double pi = std::numbers::pi;
-    add(registry, "CIBumpDistortion", "Bump Distortion",
-        {center(), radius(300, 600), scalar("inputScale", "Scale", 0.5).slider(-1, 1).identity(0)}, buildBump);
-    add(registry, "CIBumpDistortionLinear", "Bump Distortion Linear",
-        {center(), radius(300, 600), angle("inputAngle", "Angle", 0).slider(0, 2 * pi),
-         scalar("inputScale", "Scale", 0.5).min(-1).slider(-1, 1).identity(0)},
-        buildBumpLinear);
-    add(registry, "CICircleSplashDistortion", "Circle Splash Distortion", {center(), radius(150, 1000)},
-        buildCircleSplash);
-    add(registry, "CICircularWrap", "Circular Wrap Distortion",
-        {center(), radius(150, 600), angle("inputAngle", "Angle", 0).slider(-pi, pi)}, buildCircularWrap);
-    add(registry, "CIDisplacementDistortion", "Displacement Distortion",
-        {CIFilterInput::image(QStringLiteral("inputDisplacementImage"), QStringLiteral("Displacement Image")),
-         distance("inputScale", "Scale", 50).min(0).slider(0, 200).identity(0)},
-        buildDisplacement);
-    add(registry, "CIDroste", "Droste",
-        {position("inputInsetPoint0", "Inset Point 0", 200, 200), position("inputInsetPoint1", "Inset Point 1", 400, 400),
-         scalar("inputStrands", "Strands", 1).range(-10, 10).slider(-2, 2),
-         scalar("inputPeriodicity", "Periodicity", 1).min(1).slider(1, 5),
-         angle("inputRotation", "Rotation", 0).slider(0, 2 * pi),
-         scalar("inputZoom", "Zoom", 1).min(0.01).slider(0.01, 5)},
-        buildDroste);
-    add(registry, "CIGlassDistortion", "Glass Distortion",
-        {CIFilterInput::image(QStringLiteral("inputTexture"), QStringLiteral("Texture")), center(),
-         distance("inputScale", "Scale", 200).min(0).slider(0, 500).identity(0)},
-        buildGlass);
-    add(registry, "CIGlassLozenge", "Glass Lozenge",
-        {position("inputPoint0", "Point 0", 150, 150), position("inputPoint1", "Point 1", 350, 150),
-         radius(100, 1000), scalar("inputRefraction", "Refraction", 1.7).min(0).slider(0, 5).identity(1)},
-        buildLozenge);
-    add(registry, "CIHoleDistortion", "Hole Distortion", {center(), radius(150, 1000, 0.01)}, buildHole);
-    add(registry, "CILightTunnel", "Light Tunnel Distortion",
-        {center(), distance("inputRadius", "Radius", 100).slider(0, 500),
-         angle("inputRotation", "Rotation", 0).slider(-2 * pi, 2 * pi)},
-        buildLightTunnel);
-    const std::vector<CIFilterInput> ninePart{
-        position("inputBreakpoint0", "Breakpoint0", 50, 50), position("inputBreakpoint1", "Breakpoint1", 150, 150),
-        CIFilterInput::vector(QStringLiteral("inputGrowAmount"), QStringLiteral("Grow Amount"), kCIAttributeTypeOffset,
-                              CIVector{100, 100})};
-    add(registry, "CINinePartStretched", "Nine Part Stretched", ninePart, buildNinePartStretched);
-    std::vector<CIFilterInput> ninePartTiled = ninePart;
-    ninePartTiled.push_back(boolean("inputFlipYTiles", "Flip Y Tiles", false));
-    add(registry, "CINinePartTiled", "Nine Part Tiled", ninePartTiled, buildNinePartTiled);
-    add(registry, "CIPinchDistortion", "Pinch Distortion",
-        {center(), radius(300, 1000), scalar("inputScale", "Scale", 0.5).min(0).slider(0, 2).identity(0)}, buildPinch);
-    add(registry, "CIStretchCrop", "Stretch Crop",
-        {position("inputSize", "Size", 1280, 720),
-         scalar("inputCropAmount", "Crop Amount", 0.25).range(0, 1).slider(0, 1),
-         scalar("inputCenterStretchAmount", "Center Stretch Amount", 0.25).range(0, 1).slider(0, 1)},
-        buildStretchCrop);
-    add(registry, "CITorusLensDistortion", "Torus Lens Distortion",
-        {center(), radius(160, 500), distance("inputWidth", "Width", 80).min(0).slider(0, 200),
-         scalar("inputRefraction", "Refraction", 1.7).min(0).slider(0, 5).identity(1)},
-        buildTorus);
-    add(registry, "CITwirlDistortion", "Twirl Distortion",
-        {center(), radius(300, 500), angle("inputAngle", "Angle", pi).slider(-4 * pi, 4 * pi).identity(0)}, buildTwirl);
-    add(registry, "CIVortexDistortion", "Vortex Distortion",
-        {center(), radius(300, 800), angle("inputAngle", "Angle", 18 * pi).slider(-30 * pi, 30 * pi).identity(0)},
-        buildVortex);
+    for (Declaration& filter : declarations())
+        addFilter(registry, distortionCategories(), filter.name, filter.displayName, std::move(filter.inputs),
+                  filter.build);
 }
 
 } // namespace imaging

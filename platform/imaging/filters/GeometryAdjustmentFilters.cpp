@@ -166,16 +166,9 @@ std::vector<CIFilterInput> cornerInputs()
 void add(FilterRegistry& registry, const char* name, const char* displayName, std::vector<CIFilterInput> inputs,
          CIFilterBuild build, QStringList categories = {})
 {
-    inputs.insert(inputs.begin(), CIFilterInput::image());
     if (categories.isEmpty())
         categories = {kCICategoryGeometryAdjustment, kCICategoryVideo, kCICategoryStillImage, kCICategoryBuiltIn};
-    registry.add({
-        .name = QLatin1String(name),
-        .displayName = QLatin1String(displayName),
-        .categories = categories,
-        .inputs = std::move(inputs),
-        .build = build,
-    });
+    addFilter(registry, categories, name, displayName, std::move(inputs), build);
 }
 
 } // namespace

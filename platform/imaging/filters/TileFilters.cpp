@@ -343,14 +343,7 @@ CIFilterInput acuteAngle()
 void add(FilterRegistry& registry, const char* name, const char* displayName, std::vector<CIFilterInput> inputs,
          CIFilterBuild build)
 {
-    inputs.insert(inputs.begin(), CIFilterInput::image());
-    registry.add({
-        .name = QLatin1String(name),
-        .displayName = QLatin1String(displayName),
-        .categories = tileCategories(),
-        .inputs = std::move(inputs),
-        .build = build,
-    });
+    addFilter(registry, tileCategories(), name, displayName, std::move(inputs), build);
 }
 
 } // namespace

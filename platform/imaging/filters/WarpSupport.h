@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/CIFilterDescription.h"
+#include "imaging/CIFilterRegistry.h"
 #include "imaging/CIKernel.h"
 
 #include <cmath>
@@ -77,6 +78,20 @@ inline CIFilterInput boolean(const char* key, const char* displayName, bool valu
     CIFilterInput in = numberInput(key, displayName, kCIAttributeTypeBoolean, value ? 1.0 : 0.0);
     in.defaultValue = value;
     return in.range(0, 1);
+}
+
+// Registers a filter of a family under `categories`: its picture input, then `inputs`.
+inline void addFilter(FilterRegistry& registry, const QStringList& categories, const char* name,
+                      const char* displayName, std::vector<CIFilterInput> inputs, CIFilterBuild build)
+{
+    inputs.insert(inputs.begin(), CIFilterInput::image());
+    registry.add({
+        .name = QLatin1String(name),
+        .displayName = QLatin1String(displayName),
+        .categories = categories,
+        .inputs = std::move(inputs),
+        .build = build,
+    });
 }
 
 // ---- geometry ----

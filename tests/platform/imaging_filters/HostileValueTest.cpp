@@ -1,7 +1,7 @@
 // Hostile values for every input of every colour, look, compositing, generator, gradient,
 // transition, distortion, geometry, tile, blur, sharpen, stylize and halftone filter: NaN,
 // infinities, huge numbers and the declared limits must give a picture in bounded time
-// (without NaN pixels for the distortion, geometry and tile filters); a missing picture
+// (without NaN pixels for the colour, distortion, geometry and tile filters); a missing picture
 // input gives no output; times outside 0 ... 1 count as the nearer end. Degenerate corners
 // and singular transforms give an empty or unchanged picture, and a tile filter renders a
 // huge rectangle in time.
@@ -88,6 +88,16 @@ bool movesPixels(const QString& name)
     return in(filternames::kDistortion) || in(filternames::kGeometry) || in(filternames::kTile);
 }
 
+// The filters whose float output is checked for NaN: those that move pixels, and the colour
+// filters, whose formulas overflow first (2^EV, x^power, a curve through far points).
+bool checkedForNaN(const QString& name)
+{
+    auto in = [&](const auto& family) {
+        return std::any_of(std::begin(family), std::end(family), [&](const char* n) { return name == QLatin1String(n); });
+    };
+    return movesPixels(name) || in(filternames::kColorAdjustment) || in(filternames::kColorEffect);
+}
+
 TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
 {
     const CIImagePtr picture = testPicture();
@@ -132,7 +142,7 @@ TEST(HostileValues, EveryInputOfEveryFilterGivesAPictureInBoundedTime)
                 ASSERT_TRUE(out) << key.toStdString();
                 const QImage rendered = context.render(out, QRectF(0, 0, 8, 6));
                 EXPECT_EQ(rendered.size(), QSize(8, 6)) << key.toStdString();
-                if (movesPixels(name)) {
+                if (checkedForNaN(name)) {
                     EXPECT_FALSE(hasNaN(filtertest::renderRaw(out, QRect(-2, -2, 12, 10)).image)) << key.toStdString();
                 }
                 // Bounded, not fast: a render that runs away takes minutes, while a loaded
@@ -173,6 +183,38 @@ TEST(HostileValues, HugeRadiiRenderTheWholePicture)
         }
     }
     EXPECT_GT(renders, 20);
+}
+
+// Far beyond their sliders, exposure and gamma give the limit of their formula, held at
+// the largest float: black stays black, other values go to the far end.
+TEST(HostileValues, HugeExposuresAndPowersGiveTheirLimit)
+{
+    // Straight values: black, a dark grey, white and a value beyond white, half a clear one.
+    const CIImagePtr picture = filtertest::row({{0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 1}, {1, 1, 1, 1},
+                                                {2.5f, 2.5f, 2.5f, 1}, {0, 0, 0, 0}});
+    const float big = std::numeric_limits<float>::max();
+    const struct {
+        const char* filter;
+        const char* key;
+        double value;
+        float expected[5]; // red of each pixel
+    } cases[] = {
+        {"CIExposureAdjust", "inputEV", 1e30, {0, big / 4, big, big, 0}},
+        {"CIExposureAdjust", "inputEV", -1e30, {0, 0, 0, 0, 0}},
+        {"CIExposureAdjust", "inputEV", 200, {0, big / 4, big, big, 0}},
+        {"CIGammaAdjust", "inputPower", 1e30, {0, 0, 1, big, 0}},
+        {"CIGammaAdjust", "inputPower", -1e30, {big, big, 1, 0, 0}},
+        {"CIGammaAdjust", "inputPower", -1, {big, 4, 1, 0.4f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + std::to_string(c.value));
+        auto f = filtertest::filter(c.filter, {{kCIInputImageKey, filtertest::image(picture)}, {c.key, c.value}});
+        const filtertest::RawRender out = filtertest::renderRaw(f->outputImage(), QRect(0, 0, 5, 1));
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_FLOAT_EQ(out.at(x, 0).r, c.expected[x]) << x;
+            EXPECT_FLOAT_EQ(out.at(x, 0).a, x == 4 ? 0.0f : 1.0f) << x;
+        }
+    }
 }
 
 TEST(HostileValues, MissingPicturesGiveNoOutput)

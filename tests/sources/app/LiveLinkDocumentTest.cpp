@@ -93,6 +93,10 @@ TEST_F(LiveLinkDocumentTest, EachSaveSendsOneReplyAndWritesNoFile)
     EXPECT_TRUE(document->isLiveLink());
     EXPECT_TRUE(document->isLinkBack());
     EXPECT_EQ(document->windowTitle(), QStringLiteral("photo.png (Painter)"));
+    EXPECT_EQ(document->displayName(), QStringLiteral("photo.png (Painter)"));
+    // The platform's own retitling (here after a change of the untitled number) keeps it.
+    document->setUntitledNumber(7);
+    EXPECT_EQ(document->windowTitle(), QStringLiteral("photo.png (Painter)"));
     EXPECT_EQ(document->liveLinkObject()->representedObject(), document);
     ASSERT_NE(document->image(), nullptr);
     EXPECT_EQ(document->image()->size(), QSizeF(40, 30));
@@ -148,6 +152,9 @@ TEST_F(LiveLinkDocumentTest, WhenThePeerHasGoneSaveSaysSoAndOffersSaveAs)
     EXPECT_FALSE(document->isLiveLink());
     EXPECT_FALSE(document->isDocumentEdited());
     ASSERT_FALSE(document->fileName().isEmpty());
+    // Saved into a file, the document is named after it.
+    EXPECT_EQ(document->displayName(), QFileInfo(document->fileName()).fileName());
+    EXPECT_EQ(document->windowTitle(), document->displayName());
     EXPECT_TRUE(QFile::exists(document->fileName()));
     EXPECT_GT(QFileInfo(document->fileName()).size(), 0);
 
@@ -174,10 +181,12 @@ TEST_F(LiveLinkDocumentTest, ClosingTheDocumentEndsTheLinkAndQuittingAsksAboutEd
     ASSERT_NE(document, nullptr);
     document->updateChangeCount(Document::Change::Done);
 
-    // Quitting asks about the linked document like any other; a Cancel keeps it.
+    // Quitting asks about the linked document like any other, by its linked name; a Cancel
+    // keeps it.
     std::optional<bool> mayQuit;
     documentController().reviewUnsavedDocuments([&](bool answer) { mayQuit = answer; });
     ASSERT_EQ(ui->saveChangesAskedFor.size(), 1);
+    EXPECT_EQ(ui->saveChangesAskedFor.front(), QStringLiteral("photo.png (Painter)"));
     ui->answerSaveChanges(SaveChangesAnswer::Cancel);
     EXPECT_EQ(mayQuit, false);
     EXPECT_FALSE(clientClosed);

@@ -6,6 +6,8 @@
 #include "EditorNotifications.h"
 #include "IImageEditorView.h"
 #include "foundation/NotificationCenter.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/ColorWell.h"
 #include "ui_Document.h"
 
 #include <QComboBox>
@@ -208,6 +210,62 @@ TEST_F(FramesPanelTest, MasksOfAnotherShapeAreTurnedUnlessTheirDescriptionForbid
             << c.name.toStdString() << " " << c.picture.width();
         EXPECT_EQ(controller->pointingMode(), pointingSelection);
     }
+}
+
+// The most opaque pixel of a frame's prepared (tinted) picture: a pixel of its drawn art.
+QPoint mostOpaquePixel(const QImage& image)
+{
+    QPoint best;
+    int alpha = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > alpha) {
+                alpha = qAlpha(image.pixel(x, y));
+                best = QPoint(x, y);
+            }
+    return best;
+}
+
+TEST_F(FramesPanelTest, AColourPickedInAFrameWellTintsTheFrameOnly)
+{
+    ColorPanel& panel = ColorPanel::sharedColorPanel();
+    chooseCategory("Borders");
+    clickCell(0, 1);
+    ASSERT_TRUE(document->maskIsFrame());
+    const QImage grey = bitmapOf(document->maskFilterImage());
+    const QPoint art = mostOpaquePixel(grey);
+    ASSERT_GT(qAlpha(grey.pixel(art)), 200);
+    EXPECT_NEAR(qRed(grey.pixel(art)), qBlue(grey.pixel(art)), 2); // the light grey tint
+
+    for (QPushButton* well : { controller->ui().borderColorWell, controller->ui().borderColorWell4 }) {
+        SCOPED_TRACE(well->objectName().toStdString());
+        QTest::mouseClick(well, Qt::LeftButton);
+        const QColor red = well == controller->ui().borderColorWell ? QColor(255, 0, 0) : QColor(200, 0, 0);
+        panel.pickColor(red);
+        EXPECT_EQ(document->tintColor(), red);
+        const QImage tinted = bitmapOf(document->maskFilterImage());
+        ASSERT_EQ(tinted.size(), grey.size());
+        EXPECT_GT(qRed(tinted.pixel(art)), 150);
+        EXPECT_LT(qGreen(tinted.pixel(art)), 30);
+        EXPECT_EQ(qAlpha(tinted.pixel(art)), qAlpha(grey.pixel(art)));
+        // Both wells show the tint.
+        for (QPushButton* each : { controller->ui().borderColorWell, controller->ui().borderColorWell4 }) {
+            const auto* swatch = qobject_cast<ColorWell*>(each);
+            ASSERT_TRUE(swatch);
+            EXPECT_EQ(swatch->color(), red);
+        }
+        panel.close();
+    }
+
+    // With a plain mask laid on, a frame well's colour changes nothing.
+    chooseCategory("Masks");
+    clickCell(0, 1);
+    ASSERT_FALSE(document->maskIsFrame());
+    const QImage mask = bitmapOf(document->maskFilterImage());
+    QTest::mouseClick(controller->ui().borderColorWell, Qt::LeftButton);
+    panel.pickColor(QColor(0, 0, 255));
+    EXPECT_EQ(bitmapOf(document->maskFilterImage()), mask);
+    panel.close();
 }
 
 } // namespace
