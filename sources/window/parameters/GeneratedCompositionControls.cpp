@@ -26,7 +26,9 @@ enum class Kind { color, picture, boolean, menu, number, none, noControl };
 
 Kind kindOf(const QString& key, const QVariantMap& port)
 {
-    if (key == QCCompositionInputImageKey || key == QCCompositionInputXKey || key == QCCompositionInputYKey)
+    // The picture the composition filters is the document's; its on-picture point is a pair of
+    // ordinary number rows as well as a point to drag.
+    if (key == QCCompositionInputImageKey)
         return Kind::noControl;
     const QString type = port.value(QCPortAttributeTypeKey).toString();
     if (type == QCPortTypeColor)

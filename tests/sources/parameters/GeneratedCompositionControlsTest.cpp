@@ -53,7 +53,7 @@ DoubleSlider* sliderOf(const std::vector<GeneratedControl>& controls, const QStr
     return nullptr;
 }
 
-TEST(GeneratedCompositionControlsTest, RowsStackUpwardColoursFirstAndTheProtocolPortsGetNone)
+TEST(GeneratedCompositionControlsTest, RowsStackUpwardColoursFirstAndTheProtocolPictureGetsNone)
 {
     const QCCompositionPtr composition = compositionOf("/test rows",
         protocolPorts + R"(,
@@ -95,11 +95,12 @@ TEST(GeneratedCompositionControlsTest, RowsStackUpwardColoursFirstAndTheProtocol
     EXPECT_EQ(frameOf(controls, amount), QRect(11, 69 + 4, 300 - 73, 15));
     EXPECT_DOUBLE_EQ(amount->doubleValue(), 0.3);
 
-    for (const GeneratedControl& control : controls) {
-        const QString key = control.widget->property("representedObject").toString();
-        EXPECT_FALSE(key.startsWith(QLatin1String("_protocolInput_"))) << key.toStdString();
-    }
-    EXPECT_DOUBLE_EQ(CIFHeightForControlsOfComposition(*composition), 22 + 20 + 27 + 27 + 11);
+    // The picture port gets no control; the on-picture point's two ports are number rows.
+    for (const GeneratedControl& control : controls)
+        EXPECT_NE(control.widget->property("representedObject").toString(), QStringLiteral("_protocolInput_Image"));
+    EXPECT_TRUE(sliderOf(controls, QStringLiteral("_protocolInput_X")));
+    EXPECT_TRUE(sliderOf(controls, QStringLiteral("_protocolInput_Y")));
+    EXPECT_DOUBLE_EQ(CIFHeightForControlsOfComposition(*composition), 22 + 20 + 27 + 3 * 27 + 11);
 
     // A remembered choice is shown by its tag; without one the pop-up keeps its item.
     selectQuartzMenuItem(menu, { { QStringLiteral("mode"), 0 } });
@@ -131,18 +132,32 @@ TEST(GeneratedCompositionControlsTest, NumberRangesFollowTheValueWhereThePortGiv
         ASSERT_TRUE(slider);
         EXPECT_DOUBLE_EQ(slider->minValue(), c.low);
         EXPECT_DOUBLE_EQ(slider->maxValue(), c.high);
-        for (const Stepper* stepper : controlsOf<Stepper>(controls))
-            EXPECT_DOUBLE_EQ(stepper->maxValue(), c.high);
+        for (const Stepper* stepper : controlsOf<Stepper>(controls)) {
+            if (stepper->property("representedObject") == QStringLiteral("n")) {
+                EXPECT_DOUBLE_EQ(stepper->maxValue(), c.high);
+            }
+        }
     }
 }
 
-TEST(GeneratedCompositionControlsTest, ACompositionWithOnlyItsProtocolPortsHasNoRows)
+TEST(GeneratedCompositionControlsTest, OnlyTheProtocolPictureGoesWithoutARow)
 {
-    const QCCompositionPtr composition = compositionOf("/test bare", protocolPorts);
     QVariantMap colours;
-    EXPECT_TRUE(CIFControlsForComposition(composition, 250, {}, colours).empty());
-    EXPECT_DOUBLE_EQ(CIFHeightForControlsOfComposition(*composition), 0);
+    const QCCompositionPtr bare
+        = compositionOf("/test bare", R"({"key":"_protocolInput_Image","type":"image"})");
+    EXPECT_TRUE(CIFControlsForComposition(bare, 250, {}, colours).empty());
+    EXPECT_DOUBLE_EQ(CIFHeightForControlsOfComposition(*bare), 0);
     EXPECT_TRUE(CIFControlsForComposition(nullptr, 250, {}, colours).empty());
+
+    // The centre's two fractions are number rows showing the composition's values.
+    const QCCompositionPtr centred = compositionOf("/test centred", protocolPorts);
+    const std::vector<GeneratedControl> controls = CIFControlsForComposition(centred, 250, {}, colours);
+    for (const char* key : { "_protocolInput_X", "_protocolInput_Y" }) {
+        const DoubleSlider* slider = sliderOf(controls, QLatin1String(key));
+        ASSERT_TRUE(slider) << key;
+        EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.5) << key;
+    }
+    EXPECT_DOUBLE_EQ(CIFHeightForControlsOfComposition(*centred), 2 * 27 + 11);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(CompositionsEndToEndTest, NewUserPinchesThePictureMovesTheCentreTunesItAndA
                                            .first()
                                            .ID);
 
-    // Choosing "Pinch": its panel has its two numbers and no control for the centre.
+    // Choosing "Pinch": its panel has its numbers, the centre's two fractions among them.
     const QModelIndex pinchRow = controller.outlineModel().indexOfItem(QStringLiteral("/pinch"));
     ASSERT_TRUE(pinchRow.isValid());
     EXPECT_EQ(pinchRow.data().toString(), QStringLiteral("Pinch"));
@@ -97,7 +97,9 @@ TEST(CompositionsEndToEndTest, NewUserPinchesThePictureMovesTheCentreTunesItAndA
     ASSERT_TRUE(strength);
     EXPECT_TRUE(strength->isVisible());
     EXPECT_TRUE(generatedSlider(controller, QStringLiteral("inputRadius")));
-    EXPECT_FALSE(generatedSlider(controller, QStringLiteral("_protocolInput_X")));
+    DoubleSlider* centreX = generatedSlider(controller, QStringLiteral("_protocolInput_X"));
+    ASSERT_TRUE(centreX);
+    EXPECT_DOUBLE_EQ(centreX->doubleValue(), 0.5);
     ASSERT_TRUE(document.filterImage());
     const QImage pinched = bitmapOf(document.filterImage());
     screenshot(controller.mainWindow(), "compositions-1-pinch");
@@ -115,6 +117,8 @@ TEST(CompositionsEndToEndTest, NewUserPinchesThePictureMovesTheCentreTunesItAndA
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(120, 72));
     QTRY_VERIFY(controller.attributes()->value(QStringLiteral("_protocolInput_X")).toDouble() > 0.55);
     EXPECT_GT(std::abs(controller.attributes()->value(QStringLiteral("_protocolInput_Y")).toDouble() - 0.5), 0.03);
+    // The centre's row follows the drag.
+    QTRY_COMPARE(centreX->doubleValue(), controller.attributes()->value(QStringLiteral("_protocolInput_X")).toDouble());
     QTRY_VERIFY(meanDifference(bitmapOf(document.filterImage()), pinched) > 0.5);
     const QImage moved = bitmapOf(document.filterImage());
 
