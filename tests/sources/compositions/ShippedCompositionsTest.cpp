@@ -201,3 +201,30 @@ TEST_F(ShippedCompositions, MenusChooseTheirVariant)
         EXPECT_GT(largestDifference(variants[0], variants[1]), 8) << id;
     }
 }
+
+// A distortion pulls parts of the picture from beyond its edges; they continue the edge
+// instead of leaving see-through holes, at both ends of the strength the panel offers.
+TEST_F(ShippedCompositions, DistortionsLeaveNoHolesAtTheirStrongest)
+{
+    const CIImagePtr picture = testPicture(kWidth, kHeight);
+    for (const char* id : {"/bulge", "/dent", "/pinch", "/twirl", "/squeeze", "/stretch", "/fisheye"}) {
+        const QCCompositionPtr c = shipped(id);
+        ASSERT_TRUE(c) << id;
+        const QString strength = c->inputKeys().contains(QStringLiteral("inputScale")) ? QStringLiteral("inputScale")
+                                                                                       : QStringLiteral("inputAngle");
+        const QVariantMap port = c->attributesForInputKey(strength);
+        for (const QString& end : {QCPortAttributeMinimumValueKey, QCPortAttributeMaximumValueKey}) {
+            const auto renderer = QCRenderer::initOffScreenWithSize(QSizeF(kWidth, kHeight), c);
+            ASSERT_TRUE(renderer) << id;
+            renderer->setValue(QVariant::fromValue(picture), QCCompositionInputImageKey);
+            ASSERT_TRUE(renderer->setValue(port.value(end), strength)) << id;
+            ASSERT_TRUE(renderer->renderAtTime(10.0));
+            const QImage out = render(renderer->snapshotImage(), kWidth, kHeight);
+            int holes = 0;
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x)
+                    holes += qAlpha(out.pixel(x, y)) < 255;
+            EXPECT_EQ(holes, 0) << id << " at " << port.value(end).toDouble();
+        }
+    }
+}
