@@ -3,27 +3,17 @@
 // its undo step, preview, frame centre, fit). Reported with the time of one plain render of the
 // same picture (the document drawing it at its pixel size) measured in the same run, and the
 // ratio of the two.
+#include "BenchWindow.h"
 #include "CCImageInfoController.h"
-#include "CEDocument.h"
-#include "CEPreferencesController.h"
-#include "CEWindowController.h"
-#include "CIFMain.h"
 #include "ui_ImageInfoTool.h"
 
-#include "foundation/Preferences.h"
-#include "foundation/ResourceLocator.h"
 #include "foundation/UndoManager.h"
-#include "services/Updater.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,41 +24,14 @@ namespace {
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kNewWidth = 3000, kNewHeight = 2250;
 
-PicturePtr makePicture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            p[4 * x + 0] = uchar((x * 7 + y * 3) & 255);
-            p[4 * x + 1] = uchar((x ^ y) & 255);
-            p[4 * x + 2] = uchar((x * y / 97) & 255);
-            p[4 * x + 3] = 255;
-        }
-    }
-    return Picture::fromImage(image);
-}
+struct ResizeWindow : benchwindow::BenchWindow {
+    PicturePtr picture;
 
-struct BenchWindow {
-    QTemporaryDir folder;
-    Preferences preferences { folder.filePath(QStringLiteral("bench.ini")) };
-    Updater updater { preferences };
-    CEPreferencesController preferencesController { preferences, updater };
-    CEDocument document { preferences };
-    CEWindowController* controller = nullptr;
-    PicturePtr picture = makePicture();
-
-    BenchWindow()
+    explicit ResizeWindow(const PicturePtr& original)
+        : BenchWindow(original)
+        , picture(original)
     {
-        document.setImage(picture);
-        document.setReserveImage(picture);
-        auto owned = std::make_unique<CEWindowController>(nullptr, &preferences, &preferencesController);
-        controller = owned.get();
-        document.addWindowController(std::move(owned));
         controller->setImage(picture);
-        controller->mainWindow()->resize(1180, 760);
-        controller->mainWindow()->show();
-        QApplication::processEvents();
     }
 
     // The 4000 x 3000 picture back, untimed between two resizes.
@@ -88,7 +51,7 @@ double medianOf(std::vector<double> values)
 
 void BM_ResizeThroughTheSizeDialog(benchmark::State& state)
 {
-    BenchWindow window;
+    ResizeWindow window(benchwindow::makePicture(kWidth, kHeight));
     CEWindowController& controller = *window.controller;
 
     std::vector<double> plain;
@@ -133,14 +96,5 @@ BENCHMARK(BM_ResizeThroughTheSizeDialog)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setOrganizationName(QStringLiteral("Orravane Software"));
-    QApplication::setApplicationName(QStringLiteral("LumitropeBench"));
-    QApplication app(argc, argv);
-    ResourceLocator::setResourcesPath(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }
