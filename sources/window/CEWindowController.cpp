@@ -424,6 +424,7 @@ void CEWindowController::connectUserActions()
     connectPanelActions();
     connectPictureInputs();
     connectPictureCommands();
+    connectUndoButtons();
     // The panel's slide ends before showMasksDrawer returns; the picture area has its new size.
     connect(ui_->maskToggleButton, &QToolButton::clicked, this, [this] {
         showMasksDrawer();

@@ -32,6 +32,7 @@ struct GeneratedControl;
 class ColorWell;
 class DocumentTypes;
 class DoubleSlider;
+class UndoManager;
 class FormattedNumberField;
 class IdentifiedStack;
 class QComboBox;
@@ -85,6 +86,7 @@ class Document;
 //   CEWindowControllerCompositions.cpp    compositions: their list, their side, their renders
 //   CEWindowControllerPoints.cpp    the effect's points on the picture and picks that move them
 //   CEWindowControllerPictureInputs.cpp  second pictures: textures, materials, brushes, wells
+//   CEWindowControllerUndoButtons.cpp    the generators' Undo and Redo buttons
 class CEWindowController : public QObject,
                            public IWindowController,
                            public CEFiltersPadViewDelegate,
@@ -361,6 +363,10 @@ public:
     bool isFitToPage() const override { return bFitPage_; }
     void refreshMainPicture() override;
     void updateUndoRedoButtons() override;
+    // The generators' Undo and Redo buttons (CEWindowControllerUndoButtons.cpp): a step back or
+    // forward in the picture view's history.
+    void undoButton();
+    void redoButton();
     void rotateLeft(int senderTag = 0) override;
     void rotateRight(int senderTag = 0) override;
     void flipHorizontally(int senderTag = 0) override;
@@ -549,6 +555,10 @@ private:
     void sideDidChange(const QString& identifier);
     // The toolbar buttons and the zoom slider of the picture commands.
     void connectPictureCommands();
+    // The generators' Undo and Redo buttons wired and brought into line.
+    void connectUndoButtons();
+    // The undo manager of the picture view in use; null without a view or a document.
+    UndoManager* pictureUndoManager() const;
     // Brings the window in line with a turned, mirrored or replaced picture; registered on
     // both sides of the view's own undo call so that undo and redo end with it too.
     // `turned`: a quarter turn, which also re-centres the frame and re-fits the zoom.

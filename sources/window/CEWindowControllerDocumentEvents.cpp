@@ -94,6 +94,8 @@ void CEWindowController::setFilterEmpty()
 
 void CEWindowController::undoDidChange(QObject* undoManager)
 {
+    // Whoever undid, this window's own buttons follow its history.
+    updateUndoRedoButtons();
     // Undo managers of every window post; only the main window brings itself in line, and
     // only for a step of its own document: another window's undo leaves its picture as it is.
     if (!qobject_cast<UndoManager*>(undoManager) || !document_ || undoManager != document_->undoManager()

@@ -45,8 +45,6 @@ PicturePtr CEWindowController::renderImage(
 }
 
 
-void CEWindowController::updateUndoRedoButtons() { }
-
 void CEWindowController::selectionDidChange(IImageEditorView* view)
 {
     updateControls();

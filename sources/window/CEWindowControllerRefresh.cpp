@@ -155,6 +155,8 @@ void CEWindowController::updateGeneratorButtons(const QVariantMap& descriptor)
         button->setEnabled(!(bits & 1));
         button->setVisible(!(bits & 1));
     }
+    ui_->undoButton->setVisible(!(bits & 1));
+    ui_->redoButton->setVisible(!(bits & 1));
     if (useBackColorButton_ && backColorWell_) {
         const bool noBackground = bits & 2;
         useBackColorButton_->setEnabled(!noBackground);
