@@ -1,5 +1,6 @@
 // The parameter panel of a composition, made from its published input ports.
 #include "GeneratedCompositionControls.h"
+#include "GeneratedControlMaking.h"
 
 #include "OwnFilters.h"
 
@@ -173,24 +174,12 @@ public:
 private:
     template <typename T> T* add(QRect frame, const QVariant& key = QVariant(), const char* action = nullptr)
     {
-        auto widget = std::make_unique<T>();
-        T* raw = widget.get();
-        if (key.isValid())
-            raw->setProperty("representedObject", key);
-        if (action)
-            raw->setProperty(kGeneratedActionProperty, QString::fromLatin1(action));
-        QFont font = raw->font();
-        font.setPointSizeF(10);
-        raw->setFont(font);
-        controls.push_back({ std::move(widget), frame });
-        return raw;
+        return addGeneratedControl<T>(controls, frame, key, action);
     }
 
     QLabel* label(QRect frame, const QString& text, const QVariant& key = QVariant())
     {
-        QLabel* shown = add<QLabel>(frame, key);
-        shown->setText(text);
-        return shown;
+        return addGeneratedLabel(controls, frame, text, key);
     }
 
     static QString labelText(const QString& key, const QVariantMap& port)

@@ -1,5 +1,6 @@
 // The parameter panel of an effect without a fixed layout, made from the effect's attributes.
 #include "GeneratedControlsBuilder.h"
+#include "GeneratedControlMaking.h"
 #include "GeneratedCompositionControls.h"
 
 #include "ICoreImageFilter.h"
@@ -75,24 +76,12 @@ public:
 
     template <typename T> T* add(QRect frame, const QVariant& key = QVariant(), const char* action = nullptr)
     {
-        auto widget = std::make_unique<T>();
-        T* raw = widget.get();
-        if (key.isValid())
-            raw->setProperty("representedObject", key);
-        if (action)
-            raw->setProperty(kGeneratedActionProperty, QString::fromLatin1(action));
-        QFont font = raw->font();
-        font.setPointSizeF(10);
-        raw->setFont(font);
-        controls.push_back({ std::move(widget), frame });
-        return raw;
+        return addGeneratedControl<T>(controls, frame, key, action);
     }
 
     QLabel* label(QRect frame, const QString& text, const QVariant& key = QVariant())
     {
-        QLabel* shown = add<QLabel>(frame, key);
-        shown->setText(text);
-        return shown;
+        return addGeneratedLabel(controls, frame, text, key);
     }
 
     QString displayName(const QString& key, const QVariantMap& attribute) const
