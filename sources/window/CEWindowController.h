@@ -564,6 +564,7 @@ private:
     // `turned`: a quarter turn, which also re-centres the frame and re-fits the zoom.
     void followPictureChange(bool turned);
     void registerPictureFollowUp(bool turned);
+    void editWholePicture(const QString& name, bool turned, const std::function<void()>& edit);
     void turnFitOff();
     void connectCropControls();
     // A new picture for the document as one undo step (resize).

@@ -96,6 +96,16 @@ static void asOneStep(UndoManager* undo, const QString& name, const std::functio
     }
 }
 
+// A turn or mirror of the whole picture as one named undo step, with the window brought in
+// line on both sides of undo and redo.
+void CEWindowController::editWholePicture(const QString& name, bool turned, const std::function<void()>& edit)
+{
+    if (!document_ || !pictureView_)
+        return;
+    asOneStep(document_->undoManager(), name, [this, turned] { registerPictureFollowUp(turned); }, edit);
+    followPictureChange(turned);
+}
+
 void CEWindowController::rotateLeft(int senderTag)
 {
     if (senderTag == 1) {
@@ -106,11 +116,7 @@ void CEWindowController::rotateLeft(int senderTag)
         refreshMainPicture();
         return;
     }
-    if (!document_ || !pictureView_)
-        return;
-    asOneStep(document_->undoManager(), tr("Rotate Left"), [this] { registerPictureFollowUp(true); },
-        [this] { pictureView_->rotateImageClockwise(false); });
-    followPictureChange(true);
+    editWholePicture(tr("Rotate Left"), true, [this] { pictureView_->rotateImageClockwise(false); });
 }
 
 void CEWindowController::rotateRight(int senderTag)
@@ -123,11 +129,7 @@ void CEWindowController::rotateRight(int senderTag)
         refreshMainPicture();
         return;
     }
-    if (!document_ || !pictureView_)
-        return;
-    asOneStep(document_->undoManager(), tr("Rotate Right"), [this] { registerPictureFollowUp(true); },
-        [this] { pictureView_->rotateImageClockwise(true); });
-    followPictureChange(true);
+    editWholePicture(tr("Rotate Right"), true, [this] { pictureView_->rotateImageClockwise(true); });
 }
 
 // Only the frame-only form mirrors the frame's margin kinds: a whole-picture mirror leaves
@@ -141,11 +143,7 @@ void CEWindowController::flipHorizontally(int senderTag)
         refreshMainPicture();
         return;
     }
-    if (!document_ || !pictureView_)
-        return;
-    asOneStep(document_->undoManager(), tr("Flip Horizontally"), [this] { registerPictureFollowUp(false); },
-        [this] { pictureView_->flipImageHorizontally(true); });
-    followPictureChange(false);
+    editWholePicture(tr("Flip Horizontally"), false, [this] { pictureView_->flipImageHorizontally(true); });
 }
 
 void CEWindowController::flipVertically(int senderTag)
@@ -156,11 +154,7 @@ void CEWindowController::flipVertically(int senderTag)
         refreshMainPicture();
         return;
     }
-    if (!document_ || !pictureView_)
-        return;
-    asOneStep(document_->undoManager(), tr("Flip Vertically"), [this] { registerPictureFollowUp(false); },
-        [this] { pictureView_->flipImageHorizontally(false); });
-    followPictureChange(false);
+    editWholePicture(tr("Flip Vertically"), false, [this] { pictureView_->flipImageHorizontally(false); });
 }
 
 void CEWindowController::rotate(int senderTag)
