@@ -108,20 +108,7 @@ void renderComposition(benchmark::State& state, const QCCompositionPtr& composit
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times.emplace(run.run_name.str(), run.GetAdjustedRealTime());
-            else if (run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using filterbench::RatioReporter;
 
 } // namespace
 

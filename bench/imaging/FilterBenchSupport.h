@@ -6,7 +6,13 @@
 
 #include "imaging/CIKernel.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QImage>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace filterbench {
 
@@ -33,5 +39,22 @@ inline const CIColorKernel<>& passThroughKernel()
     });
     return kernel;
 }
+
+// Keeps each run's real time (the median when repetitions are asked for), so that a
+// benchmark's main can report ratios of runs measured in the same process.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                times.emplace(run.run_name.str(), run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
 
 } // namespace filterbench

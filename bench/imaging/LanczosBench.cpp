@@ -17,6 +17,8 @@
 #include "imaging/CIContext.h"
 #include "imaging/CIFilter.h"
 
+#include "FilterBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -125,20 +127,7 @@ BENCHMARK(vipsLanczos3)->Apply(sizes);
 BENCHMARK(opencvLanczos4)->Apply(sizes);
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times.emplace(run.run_name.str(), run.GetAdjustedRealTime());
-            else if (run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using filterbench::RatioReporter;
 
 } // namespace
 
